@@ -1,0 +1,59 @@
+// Layout constants of the D88 floppy-disk image format and the little-endian
+// field readers that decode it.
+#ifndef D88_D88_FORMAT_H_
+#define D88_D88_FORMAT_H_
+
+#include <cstdint>
+
+namespace d88 {
+
+// Every disk starts with a header of this size: name, media type, disk size
+// and the track table, which ends exactly at the header's end.
+constexpr int32_t DiskHeaderSize = 0x2B0;
+// Every sector record starts with a header of this size; its data follows.
+constexpr int32_t SectorHeaderSize = 0x10;
+// At most this many disks are taken from one file.
+constexpr int32_t MaxDisks = 64;
+// Entries in a disk's track table.
+constexpr int32_t MaxTracks = 164;
+
+// Disk header fields (offsets from the disk's start).
+constexpr int32_t DiskNameOffset = 0x00;
+constexpr int32_t DiskNameSize = 16;
+constexpr int32_t MediaTypeOffset = 0x1B;
+constexpr int32_t DiskSizeOffset = 0x1C;
+constexpr int32_t TrackTableOffset = 0x20;
+
+// Sector header fields (offsets from the record's start).
+constexpr int32_t SectorCOffset = 0x00;
+constexpr int32_t SectorHOffset = 0x01;
+constexpr int32_t SectorROffset = 0x02;
+constexpr int32_t SectorNOffset = 0x03;
+constexpr int32_t SectorCountOffset = 0x04;
+constexpr int32_t DataLengthOffset = 0x0E;
+
+static_assert(TrackTableOffset + 4 * MaxTracks == DiskHeaderSize,
+              "the track table ends the disk header");
+
+// Decodes the 16-bit little-endian value at `p` (two bytes): 0 to 65535.
+inline uint16_t ReadLE16(const uint8_t* p) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(p[0]) |
+                               (static_cast<uint32_t>(p[1]) << 8));
+}
+
+// Decodes the signed 32-bit little-endian value at `p` (four bytes, two's
+// complement).
+inline int32_t ReadLE32(const uint8_t* p) {
+  const uint32_t u =
+      static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+      (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  // Converting through int64_t keeps the conversion well defined before
+  // C++20 for values above INT32_MAX.
+  return u <= 0x7FFFFFFFu ? static_cast<int32_t>(u)
+                          : static_cast<int32_t>(static_cast<int64_t>(u) -
+                                                 (int64_t{1} << 32));
+}
+
+}  // namespace d88
+
+#endif  // D88_D88_FORMAT_H_

@@ -1,0 +1,165 @@
+#include "d88/d88_image.h"
+
+#include <cstring>
+#include <limits>
+
+namespace d88 {
+
+D88Image::D88Image()
+    : currentDisk(-1),
+      diskCount(0),
+      firstSector(1),
+      lastSector(16),
+      diskOffsets(),
+      diskSize(0),
+      diskOffset(-1),
+      trackOffsets(),
+      mediaType(-1),
+      diskName() {}
+
+D88Image::~D88Image() { file.Close(); }
+
+bool D88Image::Open(const PathChar* path) {
+  file.Close();
+  diskCount = 0;
+  currentDisk = -1;
+  mediaType = -1;
+  if (path == nullptr) return true;
+
+  // A selection belongs to the image it was made on; reading an earlier
+  // image's track table against a new file would deliver wrong bytes.
+  ResetSelection();
+  if (!file.Open(path)) return false;
+
+  uint8_t header[DiskHeaderSize];
+  int64_t position = 0;
+  while (diskCount < MaxDisks) {
+    // Disk positions are kept as 32-bit offsets; a size field that leads
+    // before the file or beyond them ends the scan like the end of the file.
+    if (position < 0 || position > std::numeric_limits<int32_t>::max()) break;
+    diskOffsets[diskCount] = static_cast<int32_t>(position);
+    if (!file.Seek(position) ||
+        file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+      break;
+    position += ReadLE32(header + DiskSizeOffset);
+    ++diskCount;
+  }
+  return true;
+}
+
+void D88Image::SetSectorRange(int32_t first, int32_t last) {
+  firstSector = first;
+  lastSector = last;
+}
+
+void D88Image::ResetSelection() {
+  diskOffset = -1;
+  currentDisk = -1;
+  mediaType = -1;
+  diskSize = 0;
+  diskName[0] = '\0';
+}
+
+bool D88Image::SelectDisk(int32_t index) {
+  if (!file.IsOpen()) return false;
+  ResetSelection();
+  if (index < 0 || index >= diskCount) return false;
+
+  uint8_t header[DiskHeaderSize];
+  if (!file.Seek(diskOffsets[index]) ||
+      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+    return false;
+
+  for (int32_t t = 0; t < MaxTracks; ++t)
+    trackOffsets[t] = ReadLE32(header + TrackTableOffset + 4 * t);
+  mediaType = header[MediaTypeOffset];
+  diskSize = ReadLE32(header + DiskSizeOffset);
+  int32_t i = 0;
+  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
+    diskName[i] = static_cast<char>(header[DiskNameOffset + i]);
+  for (; i < DiskNameSize; ++i) diskName[i] = '\0';
+  diskOffset = diskOffsets[index];
+  currentDisk = index;
+  return true;
+}
+
+bool D88Image::SeekTrack(int32_t track) {
+  if (!file.IsOpen() || track < 0 || track >= MaxTracks) return false;
+  const int32_t offset = trackOffsets[track];
+  if (offset == 0 || offset > diskSize) return false;
+  return file.Seek(int64_t{diskOffset} + offset);
+}
+
+bool D88Image::ReadSectorHeader(uint8_t* header) {
+  return file.Read(header, SectorHeaderSize) == SectorHeaderSize;
+}
+
+// Both record walks below read one whole header per step and only move
+// forward from it, so a walk ends at the end of the file at the latest,
+// whatever the counts and lengths of the records say.
+
+int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
+                             int32_t n, uint8_t* dest, int32_t max) {
+  if (!SeekTrack(track)) return 0;
+  uint8_t header[SectorHeaderSize];
+  for (int64_t i = 0;; ++i) {
+    if (!ReadSectorHeader(header)) return 0;
+    const int32_t count = ReadLE16(header + SectorCountOffset);
+    if (count == 0) return 0;
+    const int32_t length = ReadLE16(header + DataLengthOffset);
+    if (header[SectorCOffset] == c && header[SectorHOffset] == h &&
+        header[SectorROffset] == r && header[SectorNOffset] == n) {
+      const int32_t wanted = length < max ? length : max;
+      return file.Read(dest, wanted);
+    }
+    if (i == count - 1 || !file.Skip(length)) return 0;
+  }
+}
+
+int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
+                              int32_t n, uint8_t* dest, int32_t total) {
+  // No record has a negative size code; and from 24 on the nominal size
+  // exceeds any 32-bit total, so one sector takes all that is left.
+  if (n < 0) return 0;
+  const int64_t nominal = n < 24 ? (int64_t{128} << n) : int64_t{total};
+  int32_t done = 0;
+  while (done < total) {
+    const int32_t chunk =
+        static_cast<int32_t>(nominal < total - done ? nominal : total - done);
+    if (ReadSector(track, c, h, r, n, dest + done, chunk) < chunk) return done;
+    done += chunk;
+    // A sector was found, so c, h and r are byte values here and the steps
+    // below cannot overflow.
+    if (r == lastSector) {
+      ++track;
+      if (h == 0) {
+        h = 1;
+      } else {
+        h = 0;
+        ++c;
+      }
+      r = firstSector;
+    } else {
+      ++r;
+    }
+  }
+  return done;
+}
+
+int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
+  if (!SeekTrack(track)) return 0;
+  uint8_t header[SectorHeaderSize];
+  int32_t written = 0;
+  for (int64_t i = 0; int64_t{written} + 4 <= max; ++i) {
+    if (!ReadSectorHeader(header)) break;
+    const int32_t count = ReadLE16(header + SectorCountOffset);
+    if (count == 0) break;
+    std::memcpy(dest + written, header + SectorCOffset, 4);
+    written += 4;
+    if (i == count - 1 || !file.Skip(ReadLE16(header + DataLengthOffset)))
+      break;
+  }
+  return written;
+}
+
+}  // namespace d88

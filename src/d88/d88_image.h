@@ -1,0 +1,99 @@
+// Reader for D88 image files: finds the disks of a file, selects one, and
+// reads its sectors by their IDs.
+#ifndef D88_D88_IMAGE_H_
+#define D88_D88_IMAGE_H_
+
+#include <cstdint>
+
+#include "d88/d88_format.h"
+#include "d88/image_stream.h"
+
+namespace d88 {
+
+// One image file and its selected disk. Every read seeks to the start of the
+// track and walks the track's records; no sector data is kept. Not for use by
+// two threads at once.
+class D88Image {
+ public:
+  // No image open, sector range 1 to 16, no disk selected.
+  D88Image();
+  // Closes the image if one is open.
+  ~D88Image();
+  D88Image(const D88Image&) = delete;
+  D88Image& operator=(const D88Image&) = delete;
+
+  // With a path: closes any open image, opens `path` and records where each
+  // of its disks starts (at most MaxDisks, as long as complete disk headers
+  // follow one another). Returns false, with no image open, when the file
+  // cannot be opened; a file without a complete header opens with 0 disks.
+  // With nullptr: closes the image and returns true.
+  bool Open(const PathChar* path);
+
+  // Sets the sector numbers of every track's first and last sector, used
+  // when ReadSectors steps from one sector to the next. Not checked.
+  void SetSectorRange(int32_t first, int32_t last);
+
+  // Disks found by the last Open, 0 to MaxDisks.
+  int32_t DiskCount() const { return diskCount; }
+  // Index of the selected disk, or -1 when none is selected.
+  int32_t CurrentDisk() const { return currentDisk; }
+
+  // Makes disk `index` the selected disk by loading its header. Returns
+  // false, leaving no disk selected (every track then reads as absent), when
+  // no image is open, `index` is out of range, or the header cannot be read.
+  bool SelectDisk(int32_t index);
+
+  // The selected disk's name, at most 16 characters, always terminated;
+  // empty when no disk is selected. Valid as long as the reader; its
+  // contents change with each selection.
+  const char* DiskName() const { return diskName; }
+  // The selected disk's media type byte (0 to 255), or -1 when none.
+  int32_t MediaType() const { return mediaType; }
+
+  // Reads sector (c, h, r, n) of `track` on the selected disk into `dest`,
+  // which has room for `max` bytes. Returns the bytes placed there: the
+  // sector's data length or `max`, whichever is smaller, fewer if the file
+  // ends inside the sector, and 0 if the track is absent, empty or holds no
+  // such sector.
+  int32_t ReadSector(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                     uint8_t* dest, int32_t max);
+
+  // Reads `total` bytes from consecutive sectors into `dest`, starting with
+  // sector (c, h, r, n) of `track`: each sector gives 128 << n bytes (the
+  // last one only the remainder), and after the last sector of a track the
+  // run goes on with the first sector of the next track and head. Returns
+  // `total`, or the bytes of the whole sectors read before the first sector
+  // that is missing or shorter than its share; `dest` beyond that count is
+  // left as it was, apart from the bytes of the short sector.
+  int32_t ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                      uint8_t* dest, int32_t total);
+
+  // Lists the IDs of `track`'s records in file order into `dest`, 4 bytes
+  // (C, H, R, N) per record, as many whole entries as fit in `max` bytes.
+  // Returns the bytes written: 0 for an absent or empty track.
+  int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
+
+ private:
+  // Seeks to the first record of `track` of the selected disk. False when
+  // the track guard turns it away or the position lies outside the file.
+  bool SeekTrack(int32_t track);
+  // Reads the next sector header into `header`; false if it is not complete.
+  bool ReadSectorHeader(uint8_t* header);
+  void ResetSelection();
+
+  ImageStream file;
+  int32_t currentDisk;
+  int32_t diskCount;
+  int32_t firstSector;
+  int32_t lastSector;
+  int32_t diskOffsets[MaxDisks];
+  int32_t diskSize;
+  int32_t diskOffset;
+  int32_t trackOffsets[MaxTracks];
+  int32_t mediaType;
+  char diskName[DiskNameSize + 1];
+};
+
+}  // namespace d88
+
+#endif  // D88_D88_IMAGE_H_

@@ -1,0 +1,91 @@
+#include "tool/catalogue.h"
+
+#include <cstdio>
+
+#include "tool/messages.h"
+#include "tool/output_file.h"
+#include "tool/tool_state.h"
+
+namespace {
+
+constexpr int32_t SizeCode = 1;    // 256-byte sectors
+constexpr int32_t HeaderSkip = 4;  // the stored header in front of each file
+
+constexpr FileEntry DriverFile = {7, 1, 2044};
+
+}  // namespace
+
+const FileEntry SystemFileTable[] = {
+    {17, 1, 1532}, {20, 1, 1532}, {25, 13, 1532}, {44, 13, 508},
+    {52, 1, 1532}, {52, 16, 252}, {0, 0, 0},
+};
+
+const FileEntry ScenarioFileTable[] = {
+    {68, 1, 764},  {69, 1, 1532}, {70, 1, 1788}, {71, 1, 1532}, {71, 9, 1532},
+    {72, 1, 3068}, {73, 1, 1020}, {73, 9, 1020}, {74, 1, 2300}, {0, 0, 0},
+};
+
+const FileEntry CampaignFileTable[] = {
+    {67, 1, 3836}, {68, 1, 764},  {69, 1, 1276}, {70, 1, 764}, {71, 1, 1532},
+    {72, 1, 3068}, {73, 1, 1020}, {74, 1, 2300}, {0, 0, 0},
+};
+
+bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
+             int32_t n, int32_t skip, int32_t size) {
+  // Every file, header included, must fit the transfer buffer.
+  if (skip < 0 || size < 0 || size > TransferBufferSize - skip) return false;
+  const int32_t wanted = skip + size;
+  const int32_t got =
+      Image.ReadSectors(track, c, h, r, n, TransferBuffer, wanted);
+  if (got == 0) {
+    std::fprintf(stderr, FileMissingFormat, name);
+    return false;
+  }
+  std::printf(ProgressFormat, name);
+
+  // Only the bytes this read delivered are written: the buffer behind them
+  // holds what earlier reads left there.
+  const int32_t kept = got > skip ? got - skip : 0;
+  const bool complete = kept == size;
+  if (!complete) std::fprintf(stderr, FileIncompleteFormat, name, kept, size);
+  if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
+    std::fprintf(stderr, WriteFailedFormat, name);
+    return false;
+  }
+  return complete;
+}
+
+namespace {
+
+bool CutEntry(const char* name, const FileEntry& entry) {
+  return CutFile(name, entry.track, entry.track >> 1, entry.track & 1,
+                 entry.sector, SizeCode, HeaderSkip, entry.size);
+}
+
+// Cuts the rows of `table` up to its terminator, naming row j by `format`.
+bool CutTable(const FileEntry* table, const char* format) {
+  bool complete = true;
+  for (int32_t j = 0; table[j].size != 0; ++j) {
+    char name[16];
+    std::snprintf(name, sizeof name, format, static_cast<int>(j));
+    // Every row is cut, also after a failure.
+    complete = CutEntry(name, table[j]) && complete;
+  }
+  return complete;
+}
+
+}  // namespace
+
+bool ExtractDisk(DiskKind kind) {
+  switch (kind) {
+    case DiskKind::System: {
+      const bool driver = CutEntry("DRIVER", DriverFile);
+      return CutTable(SystemFileTable, "MUS0%02d") && driver;
+    }
+    case DiskKind::Scenario:
+      return CutTable(ScenarioFileTable, "MUS1%02d");
+    case DiskKind::Campaign:
+      return CutTable(CampaignFileTable, "MUS2%02d");
+  }
+  return false;
+}

@@ -1,0 +1,39 @@
+// The files of the three known disks and their extraction into the working
+// directory.
+#ifndef TOOL_CATALOGUE_H_
+#define TOOL_CATALOGUE_H_
+
+#include <cstdint>
+
+enum class DiskKind { System, Scenario, Campaign };
+
+// One catalogued file: a run of 256-byte sectors starting at `track`
+// (cylinder track / 2, head track % 2), sector `sector`, holding a 4-byte
+// header and then `size` data bytes. A `size` of 0 ends a table.
+struct FileEntry {
+  int32_t track;
+  int32_t sector;
+  int32_t size;
+};
+
+extern const FileEntry SystemFileTable[];
+extern const FileEntry ScenarioFileTable[];
+extern const FileEntry CampaignFileTable[];
+
+// Reads `skip` + `size` bytes from the run starting at sector (c, h, r, n) of
+// `track` on the selected disk and writes the `size` bytes behind the first
+// `skip` to the file `name` in the working directory, announcing it on
+// standard output first. Returns true when the file was written complete.
+// On false a line on standard error names the file: its first sector cannot
+// be read (no file is made), the run broke off (the file holds only the data
+// bytes that were read), or the output cannot be written (any earlier file
+// of that name is kept).
+bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
+             int32_t n, int32_t skip, int32_t size);
+
+// Cuts every catalogued file of a disk of `kind`, which must be the selected
+// disk with sector range 1 to 16, in table order. Returns true when every
+// file came out complete.
+bool ExtractDisk(DiskKind kind);
+
+#endif  // TOOL_CATALOGUE_H_

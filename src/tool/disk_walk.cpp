@@ -1,0 +1,105 @@
+#include "tool/disk_walk.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tool/messages.h"
+#include "tool/tool_state.h"
+
+d88::D88Image Image;
+uint8_t TransferBuffer[TransferBufferSize];
+
+namespace {
+
+// The identification sector: track 75 (cylinder 37, head 1), sector 1.
+constexpr int32_t IdTrack = 75;
+constexpr int32_t IdCylinder = 37;
+constexpr int32_t IdHead = 1;
+constexpr int32_t IdSector = 1;
+constexpr int32_t IdSizeCode = 1;
+constexpr int32_t IdSectorSize = 256;
+
+constexpr uint8_t SystemDiskSignature[6] = {0x00, 0x00, 0xFC, 0x06, 0x00, 0x00};
+// "　シナリオ　ディスク　ＶＯＬ１"
+constexpr uint8_t ScenarioDiskSignature[30] = {
+    0x81, 0x40, 0x83, 0x56, 0x83, 0x69, 0x83, 0x8A, 0x83, 0x49,
+    0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
+    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
+// "キャンペーン　ディスク　ＶＯＬ１"
+constexpr uint8_t CampaignDiskSignature[32] = {
+    0x83, 0x4C, 0x83, 0x83, 0x83, 0x93, 0x83, 0x79, 0x81, 0x5B, 0x83,
+    0x93, 0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
+    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
+
+const char* RecognitionMessage(DiskKind kind) {
+  switch (kind) {
+    case DiskKind::System:
+      return SystemDiskMessage;
+    case DiskKind::Scenario:
+      return ScenarioDiskMessage;
+    case DiskKind::Campaign:
+      return CampaignDiskMessage;
+  }
+  return "";
+}
+
+#ifdef _WIN32
+constexpr d88::PathChar EmptyName[] = L"";
+#else
+constexpr d88::PathChar EmptyName[] = "";
+#endif
+
+void PrintUsage(const d88::PathChar* programName) {
+#ifdef _WIN32
+  std::fprintf(stderr, "Usage: %ls [d88file]\n", programName);
+#else
+  std::fprintf(stderr, UsageFormat, programName);
+#endif
+}
+
+}  // namespace
+
+bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
+  // In this order: the first match decides.
+  if (std::memcmp(sector, SystemDiskSignature, sizeof SystemDiskSignature) ==
+      0) {
+    *kind = DiskKind::System;
+  } else if (std::memcmp(sector, ScenarioDiskSignature,
+                         sizeof ScenarioDiskSignature) == 0) {
+    *kind = DiskKind::Scenario;
+  } else if (std::memcmp(sector, CampaignDiskSignature,
+                         sizeof CampaignDiskSignature) == 0) {
+    *kind = DiskKind::Campaign;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int RunTool(int argc, const d88::PathChar* const* argv) {
+  if (argc != 2) {
+    PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : EmptyName);
+    return 1;
+  }
+  if (!Image.Open(argv[1])) {
+    std::fputs(OpenFailedMessage, stderr);
+    return 1;
+  }
+
+  bool complete = true;
+  const int32_t diskCount = Image.DiskCount();
+  for (int32_t i = 0; i < diskCount; ++i) {
+    Image.SelectDisk(i);
+    Image.SetSectorRange(1, 16);
+    // Checking the count keeps a signature that an earlier disk left in the
+    // buffer from being taken for this disk's.
+    if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
+                          TransferBuffer, IdSectorSize) != IdSectorSize)
+      continue;
+    DiskKind kind;
+    if (!RecognizeDisk(TransferBuffer, &kind)) continue;
+    std::fputs(RecognitionMessage(kind), stderr);
+    complete = ExtractDisk(kind) && complete;
+  }
+  return complete ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// The state that one run of the tool shares between the disk walk and the
+// extraction: the image reader and the buffer every sector read lands in.
+#ifndef TOOL_TOOL_STATE_H_
+#define TOOL_TOOL_STATE_H_
+
+#include <cstdint>
+
+#include "d88/d88_image.h"
+
+// 80 tracks of 16 sectors of 256 bytes: room for any catalogued file.
+constexpr int32_t TransferBufferSize = 0x50000;
+
+extern d88::D88Image Image;
+// Zero at start and never cleared: bytes beyond the latest read keep what an
+// earlier read left, so only the count a read returns may be used.
+extern uint8_t TransferBuffer[TransferBufferSize];
+
+#endif  // TOOL_TOOL_STATE_H_

@@ -1,0 +1,429 @@
+#include "d88/d88_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "image_builder.h"
+#include "tool_runner.h"
+
+namespace d88 {
+namespace {
+
+using testimage::Disk;
+using testimage::DiskLayout;
+using testimage::ImageBuilder;
+using testimage::SectorRecord;
+using testimage::TempDir;
+using Bytes = std::vector<uint8_t>;
+
+// A disk holding only `tracks`, each with sectors 1 to 16 of 256 bytes.
+Disk DiskWithTracks(std::initializer_list<int> tracks, uint32_t seed = 1) {
+  Disk disk;
+  disk.seed = seed;
+  for (int t : tracks) disk.AddStandardTrack(t);
+  return disk;
+}
+
+SectorRecord Record(uint8_t c, uint8_t h, uint8_t r, uint8_t n, Bytes data) {
+  SectorRecord record;
+  record.c = c;
+  record.h = h;
+  record.r = r;
+  record.n = n;
+  record.data = std::move(data);
+  return record;
+}
+
+class D88ImageTest : public ::testing::Test {
+ protected:
+  // Writes `bytes` as the image file and opens it with the reader.
+  bool OpenBytes(const Bytes& bytes) {
+    EXPECT_TRUE(testimage::WriteFile(path.string(), bytes));
+    return reader.Open(path.c_str());
+  }
+  Bytes Build() { return image.Build(&layout); }
+  bool OpenImage() { return OpenBytes(Build()); }
+  // Opens the image and selects disk 0.
+  void OpenAndSelect() {
+    ASSERT_TRUE(OpenImage());
+    ASSERT_TRUE(reader.SelectDisk(0));
+  }
+  int32_t Read(int track, int r, uint8_t* dest, int32_t max, int n = 1) {
+    return reader.ReadSector(track, track / 2, track % 2, r, n, dest, max);
+  }
+  const Bytes& Data(int track, int r, size_t disk = 0) {
+    return image.disk(disk).Find(track, r)->data;
+  }
+
+  TempDir dir;
+  std::filesystem::path path = dir / "image.d88";
+  ImageBuilder image;
+  std::vector<DiskLayout> layout;
+  D88Image reader;
+};
+
+TEST_F(D88ImageTest, FreshReaderHasNothingSelected) {
+  EXPECT_EQ(reader.DiskCount(), 0);
+  EXPECT_EQ(reader.CurrentDisk(), -1);
+  EXPECT_EQ(reader.MediaType(), -1);
+  EXPECT_STREQ(reader.DiskName(), "");
+  EXPECT_FALSE(reader.SelectDisk(0));
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(0, 1, buffer, 256), 0);
+  EXPECT_TRUE(reader.Open(nullptr));  // closing with nothing open
+}
+
+TEST_F(D88ImageTest, OpenFailsForMissingFile) {
+  const std::filesystem::path missing = dir / "missing.d88";
+  EXPECT_FALSE(reader.Open(missing.c_str()));
+  EXPECT_EQ(reader.DiskCount(), 0);
+  EXPECT_FALSE(reader.SelectDisk(0));
+}
+
+TEST_F(D88ImageTest, SelectsEachDiskWithItsHeaderFields) {
+  Disk first = DiskWithTracks({0}, 1);
+  first.SetName("FIRST");
+  first.mediaType = 0x20;
+  Disk second = DiskWithTracks({0}, 2);
+  second.SetName("SIXTEEN-CHARS-XY");  // fills the field: no terminator
+  second.mediaType = 0xFF;
+  image.AddDisk(first);
+  image.AddDisk(second);
+  ASSERT_TRUE(OpenImage());
+  ASSERT_EQ(reader.DiskCount(), 2);
+
+  ASSERT_TRUE(reader.SelectDisk(1));
+  EXPECT_EQ(reader.CurrentDisk(), 1);
+  EXPECT_STREQ(reader.DiskName(), "SIXTEEN-CHARS-XY");
+  EXPECT_EQ(reader.MediaType(), 0xFF);
+  uint8_t buffer[256];
+  ASSERT_EQ(Read(0, 1, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 1, 1));
+
+  ASSERT_TRUE(reader.SelectDisk(0));
+  EXPECT_EQ(reader.CurrentDisk(), 0);
+  EXPECT_STREQ(reader.DiskName(), "FIRST");  // no tail of the longer name
+  EXPECT_EQ(reader.MediaType(), 0x20);
+  ASSERT_EQ(Read(0, 1, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 1, 0));
+}
+
+TEST_F(D88ImageTest, FailedSelectionLeavesNoDiskSelected) {
+  image.AddDisk(DiskWithTracks({0}));
+  ASSERT_TRUE(OpenImage());
+  ASSERT_TRUE(reader.SelectDisk(0));
+  for (int32_t index : {1, -1}) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_FALSE(reader.SelectDisk(index));
+    EXPECT_EQ(reader.CurrentDisk(), -1);
+    EXPECT_EQ(reader.MediaType(), -1);
+    EXPECT_STREQ(reader.DiskName(), "");
+    uint8_t buffer[256];
+    EXPECT_EQ(Read(0, 1, buffer, 256), 0);  // the old track table is unusable
+  }
+}
+
+TEST_F(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
+  struct Case {
+    const char* what;
+    int disks;                         // standard one-track disks to build
+    std::optional<int32_t> sizeField;  // for every disk
+    long cutTo;                        // file length when not -1
+    size_t append;                     // zero bytes added at the end
+    int32_t expected;
+  };
+  const std::optional<int32_t> real;
+  const Case cases[] = {
+      {"empty file", 0, real, -1, 0, 0},
+      {"shorter than a header", 0, real, -1, 687, 0},
+      {"one disk", 1, real, -1, 0, 1},
+      {"trailing bytes short of a header", 2, real, -1, 687, 2},
+      {"second header cut short", 2, real, 688 + 4352 + 687, 0, 1},
+      {"size field past the end", 1, INT32_MAX, -1, 0, 1},
+      {"size field before the start", 1, -700, -1, 0, 1},
+      {"size field 0 finds the same header up to the limit", 1, 0, -1, 0,
+       MaxDisks},
+      {"more disks than the limit", MaxDisks + 3, real, -1, 0, MaxDisks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder builder;
+    for (int i = 0; i < c.disks; ++i) {
+      Disk& disk = builder.AddDisk(DiskWithTracks({0}));
+      disk.sizeField = c.sizeField;
+    }
+    Bytes bytes = builder.Build();
+    if (c.cutTo >= 0) testimage::ShrinkSize(bytes, c.cutTo);
+    bytes.insert(bytes.end(), c.append, 0);
+    ASSERT_TRUE(OpenBytes(bytes));
+    EXPECT_EQ(reader.DiskCount(), c.expected);
+    EXPECT_EQ(reader.SelectDisk(c.expected), false);
+    if (c.expected > 0) {
+      EXPECT_TRUE(reader.SelectDisk(c.expected - 1));
+    }
+  }
+}
+
+TEST_F(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
+  image.AddDisk(DiskWithTracks({0}));
+  image.AddDisk(DiskWithTracks({0}));
+  ASSERT_TRUE(OpenImage());
+  ASSERT_TRUE(reader.SelectDisk(1));
+
+  const std::filesystem::path other = dir / "other.d88";
+  ImageBuilder one;
+  one.AddDisk(DiskWithTracks({1}, 7));
+  ASSERT_TRUE(testimage::WriteFile(other.string(), one.Build()));
+  ASSERT_TRUE(reader.Open(other.c_str()));
+  EXPECT_EQ(reader.DiskCount(), 1);
+  EXPECT_EQ(reader.CurrentDisk(), -1);
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(0, 1, buffer, 256), 0);  // nothing selected on the new image
+  ASSERT_TRUE(reader.SelectDisk(0));
+  EXPECT_EQ(Read(1, 1, buffer, 256), 256);
+
+  EXPECT_TRUE(reader.Open(nullptr));
+  EXPECT_EQ(reader.DiskCount(), 0);
+  EXPECT_EQ(Read(1, 1, buffer, 256), 0);
+}
+
+TEST_F(D88ImageTest, ReadSectorFindsRecordsByAllFourIds) {
+  Disk& disk = image.AddDisk(DiskWithTracks({3}));
+  std::vector<SectorRecord>& track = disk.tracks[3];
+  // Decoys in front: the same C, H and R with another N, and other C or H.
+  track.insert(track.begin(), Record(1, 1, 5, 2, Bytes(512, 0xAA)));
+  track.insert(track.begin(), Record(0, 1, 5, 1, Bytes(256, 0xBB)));
+  track.insert(track.begin(), Record(1, 0, 5, 1, Bytes(256, 0xCC)));
+  std::swap(track[3], track[10]);  // sectors out of order
+  OpenAndSelect();
+
+  uint8_t buffer[600];
+  ASSERT_EQ(Read(3, 5, buffer, 600), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(3, 5));
+  ASSERT_EQ(Read(3, 5, buffer, 600, /*n=*/2), 512);
+  EXPECT_EQ(buffer[0], 0xAA);
+  for (int r = 1; r <= 16; ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(Read(3, r, buffer, 600), 256);
+    EXPECT_EQ(Bytes(buffer, buffer + 256), Data(3, r));
+  }
+  EXPECT_EQ(Read(3, 17, buffer, 600), 0);
+  EXPECT_EQ(Read(3, 5, buffer, 600, /*n=*/3), 0);
+}
+
+TEST_F(D88ImageTest, ReadSectorStopsAtMax) {
+  image.AddDisk(DiskWithTracks({0}));
+  OpenAndSelect();
+  uint8_t buffer[256];
+  std::memset(buffer, 0x5A, sizeof buffer);
+  ASSERT_EQ(Read(0, 2, buffer, 10), 10);
+  EXPECT_EQ(Bytes(buffer, buffer + 10),
+            Bytes(Data(0, 2).begin(), Data(0, 2).begin() + 10));
+  EXPECT_EQ(buffer[10], 0x5A);
+  EXPECT_EQ(Read(0, 2, buffer, 0), 0);
+  EXPECT_EQ(Read(0, 2, buffer, -5), 0);
+}
+
+TEST_F(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
+  const int32_t size = 688 + 2 * 16 * 272;
+  disk.trackOffsetOverrides[1] = size + 1;  // past the disk's size
+  disk.trackOffsetOverrides[5] = size;      // passes, but the file ends there
+  disk.trackOffsetOverrides[6] = -689;      // before the file
+  OpenAndSelect();
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(0, 1, buffer, 256), 256);
+  for (int track : {-1, 1, 2, 3, 5, 6, 164, 1000}) {
+    SCOPED_TRACE(track);
+    EXPECT_EQ(Read(track, 1, buffer, 256), 0);
+    EXPECT_EQ(reader.ReadTrackIds(track, buffer, 256), 0);
+  }
+}
+
+TEST_F(D88ImageTest, TrackAtTheDiskSizePasses) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0}));
+  // The size field ends the disk where track 0 begins.
+  disk.sizeField = 688;
+  OpenAndSelect();
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(0, 1, buffer, 256), 256);
+}
+
+TEST_F(D88ImageTest, EmptyTrackHasNoSectors) {
+  Disk& disk = image.AddDisk(DiskWithTracks({4}));
+  for (SectorRecord& record : disk.tracks[4]) record.sectorCount = 0;
+  OpenAndSelect();
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(4, 1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadTrackIds(4, buffer, 256), 0);
+}
+
+TEST_F(D88ImageTest, WalkEndsAtTheRecordCount) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
+  // Track 0 says it holds 4 records: sector 5 lies beyond them.
+  for (SectorRecord& record : disk.tracks[0]) record.sectorCount = 4;
+  OpenAndSelect();
+  uint8_t buffer[256];
+  EXPECT_EQ(Read(0, 4, buffer, 256), 256);
+  EXPECT_EQ(Read(0, 5, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadTrackIds(0, buffer, 256), 16);
+}
+
+TEST_F(D88ImageTest, ReadSectorsRunsAcrossTracks) {
+  image.AddDisk(DiskWithTracks({25, 26}));
+  OpenAndSelect();
+  uint8_t buffer[6 * 256];
+  ASSERT_EQ(reader.ReadSectors(25, 12, 1, 13, 1, buffer, sizeof buffer),
+            6 * 256);
+  EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer),
+            image.disk(0).RunBytes(25, 13, 6 * 256));
+}
+
+TEST_F(D88ImageTest, ReadSectorsHonoursTheSectorRange) {
+  image.AddDisk(DiskWithTracks({0, 1}));
+  OpenAndSelect();
+  reader.SetSectorRange(3, 4);
+  uint8_t buffer[3 * 256];
+  ASSERT_EQ(reader.ReadSectors(0, 0, 0, 4, 1, buffer, sizeof buffer), 3 * 256);
+  EXPECT_EQ(Bytes(buffer + 256, buffer + 512), Data(1, 3));
+  EXPECT_EQ(Bytes(buffer + 512, buffer + 768), Data(1, 4));
+}
+
+TEST_F(D88ImageTest, ReadSectorsCountsOnlyWholeSectors) {
+  struct Case {
+    const char* what;
+    int missing;      // sector of track 0 removed, or 0
+    int shortSector;  // sector of track 0 holding only 100 bytes, or 0
+    int32_t total;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"complete run", 0, 0, 4 * 256, 4 * 256},
+      {"short last chunk", 0, 0, 300, 300},
+      {"first sector missing", 1, 0, 4 * 256, 0},
+      {"third sector missing", 3, 0, 4 * 256, 2 * 256},
+      {"third sector shorter than its share", 0, 3, 4 * 256, 2 * 256},
+      {"short sector that holds the last chunk", 0, 2, 256 + 100, 356},
+      {"nothing asked", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder builder;
+    Disk& disk = builder.AddDisk(DiskWithTracks({0}));
+    if (c.missing != 0) disk.RemoveSector(0, c.missing);
+    if (c.shortSector != 0) disk.Find(0, c.shortSector)->data.resize(100);
+    ASSERT_TRUE(OpenBytes(builder.Build()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[4 * 256];
+    EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, 1, buffer, c.total), c.expected);
+    const Bytes run = disk.RunBytes(0, 1, c.expected);
+    EXPECT_EQ(Bytes(buffer, buffer + c.expected), run);
+  }
+}
+
+TEST_F(D88ImageTest, OversizedSectorGivesItsShare) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0}));
+  disk.Find(0, 2)->data.resize(300, 0x77);
+  OpenAndSelect();
+  uint8_t buffer[3 * 256];
+  ASSERT_EQ(reader.ReadSectors(0, 0, 0, 1, 1, buffer, sizeof buffer), 768);
+  EXPECT_EQ(Bytes(buffer, buffer + 768), disk.RunBytes(0, 1, 768));
+}
+
+TEST_F(D88ImageTest, UnusualSizeCodesAreSafe) {
+  image.AddDisk(DiskWithTracks({0}));
+  OpenAndSelect();
+  uint8_t buffer[256];
+  EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, -1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, 40, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, 300, buffer, 256), 0);
+}
+
+TEST_F(D88ImageTest, ReadTrackIdsListsWholeEntriesInFileOrder) {
+  Disk& disk = image.AddDisk(DiskWithTracks({9}));
+  std::vector<SectorRecord>& track = disk.tracks[9];
+  track.resize(3);
+  track.push_back(Record(7, 0, 1, 3, Bytes(10)));
+  std::swap(track[0], track[2]);
+  OpenAndSelect();
+  const Bytes all = {4, 1, 3, 1, 4, 1, 2, 1, 4, 1, 1, 1, 7, 0, 1, 3};
+  struct Case {
+    int32_t max;
+    int32_t expected;
+  };
+  for (const Case c : {Case{64, 16}, Case{16, 16}, Case{15, 12}, Case{6, 4},
+                       Case{3, 0}, Case{0, 0}, Case{-4, 0}}) {
+    SCOPED_TRACE(c.max);
+    uint8_t buffer[64] = {};
+    ASSERT_EQ(reader.ReadTrackIds(9, buffer, c.max), c.expected);
+    EXPECT_EQ(Bytes(buffer, buffer + c.expected),
+              Bytes(all.begin(), all.begin() + c.expected));
+  }
+}
+
+// Cut the image at every length inside one track: a read never reports
+// more bytes than the file holds, and what it reports is the sector's data.
+TEST_F(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
+  image.AddDisk(DiskWithTracks({0}));
+  const Bytes full = Build();
+  const size_t trackStart = layout[0].records[0].front();
+  for (size_t length = trackStart; length <= full.size(); ++length) {
+    Bytes cut = full;
+    testimage::ShrinkSize(cut, length);
+    ASSERT_TRUE(OpenBytes(cut));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    // Sector 3 starts 2 records into the track.
+    const size_t dataStart = trackStart + 2 * 272 + 16;
+    const int32_t expected =
+        length < dataStart
+            ? 0
+            : static_cast<int32_t>(std::min<size_t>(256, length - dataStart));
+    uint8_t buffer[256];
+    ASSERT_EQ(Read(0, 3, buffer, 256), expected) << "length " << length;
+    EXPECT_TRUE(std::equal(buffer, buffer + expected, Data(0, 3).begin()));
+
+    uint8_t run[4 * 256];
+    const int32_t got = reader.ReadSectors(0, 0, 0, 1, 1, run, sizeof run);
+    const int32_t whole = static_cast<int32_t>(
+        std::min<size_t>(4, (length - trackStart) / 272) * 256);
+    ASSERT_EQ(got, whole) << "length " << length;
+  }
+}
+
+// A read that ran into the end of the file leaves the reader fit for the
+// next disk.
+TEST_F(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
+  image.AddDisk(DiskWithTracks({0}, 1));
+  image.AddDisk(DiskWithTracks({0}, 2));
+  image.disk(1).tracks[0].back().sectorCount = 99;  // walk on past the end
+  ASSERT_TRUE(OpenImage());
+  uint8_t buffer[256];
+  ASSERT_TRUE(reader.SelectDisk(1));
+  EXPECT_EQ(Read(0, 17, buffer, 256), 0);
+  ASSERT_TRUE(reader.SelectDisk(0));
+  ASSERT_EQ(Read(0, 16, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 16, 0));
+}
+
+// Offsets near the 32-bit limit must not overflow when they are added.
+TEST_F(D88ImageTest, LargeOffsetsAreReadsOutsideTheFile) {
+  image.AddDisk(DiskWithTracks({0}));
+  Disk& second = image.AddDisk(DiskWithTracks({0}));
+  second.sizeField = INT32_MAX;
+  second.trackOffsetOverrides[1] = INT32_MAX;
+  ASSERT_TRUE(OpenImage());
+  ASSERT_EQ(reader.DiskCount(), 2);
+  ASSERT_TRUE(reader.SelectDisk(1));
+  uint8_t buffer[256];
+  EXPECT_EQ(reader.ReadSector(1, 0, 1, 1, 1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadTrackIds(1, buffer, 256), 0);
+  EXPECT_EQ(Read(0, 1, buffer, 256), 256);
+}
+
+}  // namespace
+}  // namespace d88

@@ -1,0 +1,107 @@
+// Builds D88 images in memory for the tests, the demo, the benchmark and the
+// fuzzer's corpus, and damages them with small named helpers. The layout is
+// written out here on its own, not taken from the reader, so that a wrong
+// constant in the reader cannot hide behind the same one in its tests.
+#ifndef TESTS_SUPPORT_IMAGE_BUILDER_H_
+#define TESTS_SUPPORT_IMAGE_BUILDER_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testimage {
+
+constexpr size_t HeaderSize = 688;
+constexpr size_t RecordHeaderSize = 16;
+constexpr int TrackCount = 164;
+constexpr int StandardTracks = 80;  // tracks 0 to 79 on a standard disk
+constexpr int SectorsPerTrack = 16;
+constexpr int SectorSize = 256;
+
+struct SectorRecord {
+  uint8_t c = 0, h = 0, r = 0, n = 1;
+  std::vector<uint8_t> data;
+  // Written in the record's header instead of the true values when set.
+  std::optional<uint16_t> sectorCount;  // default: the track's record count
+  std::optional<uint16_t> dataLength;   // default: data.size()
+};
+
+// One disk: its header fields and its tracks, each a list of records in
+// file order. Tracks are laid out in index order behind the header.
+struct Disk {
+  std::array<uint8_t, 16> name{};
+  uint8_t mediaType = 0;
+  std::map<int, std::vector<SectorRecord>> tracks;
+  std::optional<int32_t> sizeField;             // default: the disk's size
+  std::map<int, int32_t> trackOffsetOverrides;  // track table entries
+
+  void SetName(const std::string& text);
+  // Adds sectors 1 to 16 of 256 bytes to `track` (cylinder track / 2, head
+  // track % 2, N = 1), filled with bytes that differ for every sector.
+  void AddStandardTrack(int track);
+  // The record of sector r of `track` with N = 1; nullptr if none.
+  SectorRecord* Find(int track, int r);
+  const SectorRecord* Find(int track, int r) const;
+  void RemoveSector(int track, int r);
+  // The bytes a run of `total` bytes from (track, r) reads: whole 256-byte
+  // sectors, 1 to 16 per track, the last one only in part.
+  std::vector<uint8_t> RunBytes(int track, int r, int total) const;
+
+  uint32_t seed = 1;  // varies the generated sector contents
+};
+
+enum class Kind { Unknown, System, Scenario, Campaign };
+
+// A disk of `kind` with tracks 0 to 79 of 16 sectors of 256 bytes, its
+// identification sector (track 75, sector 1) starting with the kind's
+// signature. `seed` varies the contents.
+Disk StandardDisk(Kind kind, uint32_t seed = 1);
+// The same, but with only the tracks that the kind's files and the
+// identification sector use: a small image for the fuzzer's corpus.
+Disk CatalogueDisk(Kind kind, uint32_t seed = 1);
+
+// Where the parts of a built image lie, as offsets from the file's start.
+struct DiskLayout {
+  size_t start = 0;
+  size_t size = 0;
+  std::map<int, std::vector<size_t>> records;  // record starts per track
+};
+
+class ImageBuilder {
+ public:
+  Disk& AddDisk(Disk disk);
+  Disk& disk(size_t index) { return disks_.at(index); }
+  // The image file: every disk back to back. Fills `layout` when given.
+  std::vector<uint8_t> Build(std::vector<DiskLayout>* layout = nullptr) const;
+
+ private:
+  std::vector<Disk> disks_;
+};
+
+// Damage to a built image.
+void SetByte(std::vector<uint8_t>& image, size_t offset, uint8_t value);
+void SetLE16(std::vector<uint8_t>& image, size_t offset, uint16_t value);
+void SetLE32(std::vector<uint8_t>& image, size_t offset, int32_t value);
+void ShrinkSize(std::vector<uint8_t>& image, size_t size);
+
+// Writes `bytes` to `path`; false on any failure.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The contents of `path`; nullopt when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+
+// The catalogue as the tests know it: every file of a kind with its run.
+struct CatalogueFile {
+  std::string name;
+  int track;
+  int sector;
+  int size;  // data bytes, behind the 4-byte header
+};
+std::vector<CatalogueFile> CatalogueOf(Kind kind);
+
+}  // namespace testimage
+
+#endif  // TESTS_SUPPORT_IMAGE_BUILDER_H_

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "tool_fixture.h"
+
+namespace testimage {
+namespace {
+
+using DiskWalkTest = ToolTest;
+
+TEST_F(DiskWalkTest, WrongArgumentCountPrintsUsage) {
+  const std::vector<std::vector<std::filesystem::path>> argLists = {
+      {}, {"a.d88", "b.d88"}, {"a.d88", "b.d88", "c.d88"}};
+  for (const auto& args : argLists) {
+    SCOPED_TRACE(args.size());
+    const RunResult run = RunToolIn(work.path(), args, "my-extract");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Usage: my-extract [d88file]\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(DiskWalkTest, MissingImageCannotBeOpened) {
+  const RunResult run = RunToolIn(work.path(), {images / "missing.d88"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, OpenFailedMessage);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(DiskWalkTest, ImageWithoutDisksIsQuietSuccess) {
+  for (size_t length : {size_t{0}, size_t{100}, size_t{687}}) {
+    SCOPED_TRACE(length);
+    const RunResult run = Run(std::vector<uint8_t>(length, 0x41));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(DiskWalkTest, ReportsEveryKnownDiskInOrder) {
+  image.AddDisk(StandardDisk(Kind::Unknown, 1));
+  image.AddDisk(StandardDisk(Kind::Campaign, 2));
+  image.AddDisk(StandardDisk(Kind::Unknown, 3));
+  image.AddDisk(StandardDisk(Kind::System, 4));
+  image.AddDisk(StandardDisk(Kind::Scenario, 5));
+  const RunResult run = Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            CampaignDiskMessage + SystemDiskMessage + ScenarioDiskMessage);
+}
+
+TEST_F(DiskWalkTest, SignaturesDecideByTheirLengthsInOrder) {
+  struct Case {
+    const char* what;
+    std::string prefix;  // the identification sector's first bytes
+    std::string expected;
+  };
+  const std::string scenario = FromHex(
+      "81 40 83 56 83 69 83 8A 83 49 81 40 83 66 83 42 83 58 83 4E 81 40 82 "
+      "75 82 6E 82 6B 82 50");
+  const std::string campaign = FromHex(
+      "83 4C 83 83 83 93 83 79 81 5B 83 93 81 40 83 66 83 42 83 58 83 4E 81 "
+      "40 82 75 82 6E 82 6B 82 50");
+  const Case cases[] = {
+      {"system, whatever follows", FromHex("00 00 FC 06 00 00") + scenario,
+       SystemDiskMessage},
+      {"system signature cut by one byte", FromHex("00 00 FC 06 00 01"), ""},
+      {"scenario", scenario + "\xFF\xFF", ScenarioDiskMessage},
+      {"scenario with its last byte changed", scenario.substr(0, 29) + "\x51",
+       ""},
+      {"campaign", campaign, CampaignDiskMessage},
+      {"campaign with its last byte changed", campaign.substr(0, 31) + "\x51",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder one;
+    Disk& disk = one.AddDisk(StandardDisk(Kind::Unknown));
+    std::copy(c.prefix.begin(), c.prefix.end(), disk.Find(75, 1)->data.begin());
+    const RunResult run = Run(one.Build());
+    EXPECT_EQ(run.err.substr(0, c.expected.size()), c.expected);
+    if (c.expected.empty()) {
+      EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+// The system disk leaves its signature in the transfer buffer; a later
+// disk without an identification sector must not be taken for another.
+TEST_F(DiskWalkTest, DiskWithoutIdentificationSectorIsPassedOver) {
+  image.AddDisk(StandardDisk(Kind::System, 1));
+  image.AddDisk(StandardDisk(Kind::System, 2)).RemoveSector(75, 1);
+  image.AddDisk(StandardDisk(Kind::System, 3)).tracks.erase(75);
+  Disk& shortId = image.AddDisk(StandardDisk(Kind::System, 4));
+  shortId.Find(75, 1)->data.resize(200);
+  const RunResult run = Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, SystemDiskMessage);
+}
+
+TEST_F(DiskWalkTest, RecognitionGoesToStandardErrorOnly) {
+  image.AddDisk(StandardDisk(Kind::Scenario));
+  const RunResult run = Run();
+  EXPECT_EQ(run.err, ScenarioDiskMessage);
+  EXPECT_EQ(run.out.find("\x83"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace testimage
