@@ -11,9 +11,9 @@ namespace {
 constexpr int32_t SizeCode = 1;    // 256-byte sectors
 constexpr int32_t HeaderSkip = 4;  // the stored header in front of each file
 
-constexpr FileEntry DriverFile = {7, 1, 2044};
-
 }  // namespace
+
+const FileEntry DriverFile = {7, 1, 2044};
 
 const FileEntry SystemFileTable[] = {
     {17, 1, 1532}, {20, 1, 1532}, {25, 13, 1532}, {44, 13, 508},

@@ -16,6 +16,8 @@ struct FileEntry {
   int32_t size;
 };
 
+// The system disk's file outside its table, cut first, as `DRIVER`.
+extern const FileEntry DriverFile;
 extern const FileEntry SystemFileTable[];
 extern const FileEntry ScenarioFileTable[];
 extern const FileEntry CampaignFileTable[];

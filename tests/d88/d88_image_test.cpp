@@ -427,3 +427,37 @@ TEST_F(D88ImageTest, LargeOffsetsAreReadsOutsideTheFile) {
 
 }  // namespace
 }  // namespace d88
+
+namespace d88 {
+namespace {
+
+// Tracks as long as the record count allows, and counts that never meet
+// the walk's position: every walk still ends, at the count or at the end
+// of the file.
+TEST_F(D88ImageTest, LongAndEndlessWalksEnd) {
+  Disk& disk = image.AddDisk(Disk());
+  std::vector<SectorRecord>& full = disk.tracks[0];
+  for (int i = 0; i < 65535; ++i) {
+    full.push_back(Record(9, 9, 9, 9, {}));  // zero-length decoys
+  }
+  full.back() = Record(0, 0, 1, 1, Bytes(256, 0x42));  // the last one counts
+  std::vector<SectorRecord>& endless = disk.tracks[1];
+  for (int i = 0; i < 65535; ++i) {
+    endless.push_back(Record(9, 9, 9, 9, {}));
+    // Record i claims i records (the first 1000): never the last position.
+    endless.back().sectorCount = static_cast<uint16_t>(i == 0 ? 1000 : i);
+  }
+  OpenAndSelect();
+  uint8_t buffer[256];
+  ASSERT_EQ(Read(0, 1, buffer, 256), 256);
+  EXPECT_EQ(buffer[255], 0x42);
+  EXPECT_EQ(Read(0, 2, buffer, 256), 0);
+  EXPECT_EQ(Read(1, 1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadSectors(1, 0, 1, 1, 1, buffer, 256), 0);
+  static uint8_t ids[4 * 70000];
+  EXPECT_EQ(reader.ReadTrackIds(0, ids, sizeof ids), 4 * 65535);
+  EXPECT_EQ(reader.ReadTrackIds(1, ids, sizeof ids), 4 * 65535);
+}
+
+}  // namespace
+}  // namespace d88

@@ -1,0 +1,92 @@
+// libFuzzer target: takes any bytes as an image file and drives the reader
+// through everything the tool does with one, plus the operations the tool
+// does not call, checking the reader's promises. Writes no output files.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "d88/d88_image.h"
+#include "tool/catalogue.h"
+#include "tool/disk_walk.h"
+#include "tool/tool_state.h"
+
+namespace {
+
+void Check(bool promise) {
+  if (!promise) __builtin_trap();
+}
+
+// One file per process, so that parallel jobs do not share it.
+const std::string& ImagePath() {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("d88image_fuzz-" + std::to_string(getpid()) + ".d88"))
+          .string();
+  return path;
+}
+
+bool WriteImage(const uint8_t* data, size_t size) {
+  std::FILE* out = std::fopen(ImagePath().c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(data, 1, size, out) == size;
+  return std::fclose(out) == 0 && written;
+}
+
+// Reads a run as CutFile does, without writing it.
+void ReadRun(const FileEntry& entry) {
+  const int32_t total = 4 + entry.size;
+  const int32_t got =
+      Image.ReadSectors(entry.track, entry.track >> 1, entry.track & 1,
+                        entry.sector, 1, TransferBuffer, total);
+  // Whole 256-byte sectors, or all that was asked.
+  Check(got == total || (got >= 0 && got < total && got % 256 == 0));
+}
+
+void ReadTable(const FileEntry* table) {
+  for (int32_t j = 0; table[j].size != 0; ++j) ReadRun(table[j]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!WriteImage(data, size)) return 0;
+  if (!Image.Open(ImagePath().c_str())) return 0;
+  const int32_t diskCount = Image.DiskCount();
+  Check(diskCount >= 0 && diskCount <= d88::MaxDisks);
+
+  for (int32_t i = 0; i < diskCount; ++i) {
+    Check(Image.SelectDisk(i));
+    Check(Image.CurrentDisk() == i);
+    Check(std::strlen(Image.DiskName()) <= 16);
+    Check(Image.MediaType() >= 0 && Image.MediaType() <= 255);
+    Image.SetSectorRange(1, 16);
+
+    const int32_t id = Image.ReadSectors(75, 37, 1, 1, 1, TransferBuffer, 256);
+    Check(id == 0 || id == 256);
+    DiskKind kind;
+    if (id == 256) RecognizeDisk(TransferBuffer, &kind);
+    // Every catalogued run, whatever the disk's kind.
+    ReadRun(DriverFile);
+    ReadTable(SystemFileTable);
+    ReadTable(ScenarioFileTable);
+    ReadTable(CampaignFileTable);
+
+    for (int32_t track : {0, 1, 7, 25, 75, 163}) {
+      for (int32_t max : {0, 1, 3, 16, 255}) {
+        Check(Image.ReadSector(track, track >> 1, track & 1, 1, 1,
+                               TransferBuffer, max) <= max);
+        const int32_t ids = Image.ReadTrackIds(track, TransferBuffer, max);
+        Check(ids >= 0 && ids <= max && ids % 4 == 0);
+      }
+    }
+  }
+  Check(!Image.SelectDisk(diskCount));
+  Check(Image.CurrentDisk() == -1 && Image.DiskName()[0] == '\0');
+  Image.Open(nullptr);
+  return 0;
+}

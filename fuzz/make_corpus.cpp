@@ -1,0 +1,71 @@
+// Writes the fuzzer's seed corpus into a directory: valid images of each
+// kind and of all kinds together, and a few damaged ones.
+#include <cstdio>
+#include <string>
+
+#include "image_builder.h"
+
+using namespace testimage;
+
+namespace {
+
+bool Write(const std::string& dir, const char* name, const ImageBuilder& b,
+           size_t cutTo = 0) {
+  std::vector<uint8_t> bytes = b.Build();
+  if (cutTo != 0) ShrinkSize(bytes, cutTo);
+  return WriteFile(dir + "/" + name, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: %s DIRECTORY\n", argc > 0 ? argv[0] : "");
+    return 1;
+  }
+  const std::string dir = argv[1];
+  bool ok = true;
+
+  const struct {
+    const char* name;
+    Kind kind;
+  } singles[] = {{"system.d88", Kind::System},
+                 {"scenario.d88", Kind::Scenario},
+                 {"campaign.d88", Kind::Campaign}};
+  for (const auto& single : singles) {
+    ImageBuilder image;
+    image.AddDisk(CatalogueDisk(single.kind));
+    ok = Write(dir, single.name, image) && ok;
+  }
+
+  ImageBuilder all;
+  all.AddDisk(CatalogueDisk(Kind::Unknown, 1));
+  all.AddDisk(CatalogueDisk(Kind::System, 2));
+  all.AddDisk(CatalogueDisk(Kind::Scenario, 3));
+  all.AddDisk(CatalogueDisk(Kind::Campaign, 4));
+  ok = Write(dir, "all-kinds.d88", all) && ok;
+  ok = Write(dir, "cut-in-sector.d88", all, 100000) && ok;
+
+  ImageBuilder damaged;
+  Disk& system = damaged.AddDisk(CatalogueDisk(Kind::System));
+  system.RemoveSector(25, 15);
+  system.Find(52, 3)->data.resize(300, 0x5A);
+  for (SectorRecord& record : system.tracks[17]) record.sectorCount = 3;
+  Disk& loop = damaged.AddDisk(CatalogueDisk(Kind::Scenario));
+  loop.sizeField = 0;  // the same header again, up to the disk limit
+  ok = Write(dir, "damaged.d88", damaged) && ok;
+
+  ImageBuilder decoys;
+  Disk& campaign = decoys.AddDisk(CatalogueDisk(Kind::Campaign));
+  for (auto& [track, records] : campaign.tracks) {
+    SectorRecord decoy = records.front();
+    decoy.n = 2;
+    records.insert(records.begin(), decoy);
+    std::swap(records[1], records.back());
+  }
+  campaign.SetName("SIXTEEN-CHARS-XY");
+  ok = Write(dir, "decoys.d88", decoys) && ok;
+
+  if (!ok) std::fprintf(stderr, "cannot write the corpus to %s\n", argv[1]);
+  return ok ? 0 : 1;
+}
