@@ -90,29 +90,30 @@ bool D88Image::SeekTrack(int32_t track) {
   return file.Seek(int64_t{diskOffset} + offset);
 }
 
-bool D88Image::ReadSectorHeader(uint8_t* header) {
-  return file.Read(header, SectorHeaderSize) == SectorHeaderSize;
+const uint8_t* D88Image::NextSectorHeader() {
+  return file.Peek(SectorHeaderSize);
 }
 
-// Both record walks below read one whole header per step and only move
+// Both record walks below take one whole header per step and only move
 // forward from it, so a walk ends at the end of the file at the latest,
 // whatever the counts and lengths of the records say.
 
 int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
                              int32_t n, uint8_t* dest, int32_t max) {
   if (!SeekTrack(track)) return 0;
-  uint8_t header[SectorHeaderSize];
   for (int64_t i = 0;; ++i) {
-    if (!ReadSectorHeader(header)) return 0;
+    const uint8_t* header = NextSectorHeader();
+    if (header == nullptr) return 0;
     const int32_t count = ReadLE16(header + SectorCountOffset);
     if (count == 0) return 0;
     const int32_t length = ReadLE16(header + DataLengthOffset);
     if (header[SectorCOffset] == c && header[SectorHOffset] == h &&
         header[SectorROffset] == r && header[SectorNOffset] == n) {
-      const int32_t wanted = length < max ? length : max;
-      return file.Read(dest, wanted);
+      file.Skip(SectorHeaderSize);
+      return file.Read(dest, length < max ? length : max);
     }
-    if (i == count - 1 || !file.Skip(length)) return 0;
+    if (i == count - 1) return 0;
+    file.Skip(SectorHeaderSize + length);
   }
 }
 
@@ -148,16 +149,16 @@ int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
 
 int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
   if (!SeekTrack(track)) return 0;
-  uint8_t header[SectorHeaderSize];
   int32_t written = 0;
   for (int64_t i = 0; int64_t{written} + 4 <= max; ++i) {
-    if (!ReadSectorHeader(header)) break;
+    const uint8_t* header = NextSectorHeader();
+    if (header == nullptr) break;
     const int32_t count = ReadLE16(header + SectorCountOffset);
     if (count == 0) break;
     std::memcpy(dest + written, header + SectorCOffset, 4);
     written += 4;
-    if (i == count - 1 || !file.Skip(ReadLE16(header + DataLengthOffset)))
-      break;
+    if (i == count - 1) break;
+    file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
   }
   return written;
 }

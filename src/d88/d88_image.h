@@ -12,7 +12,8 @@ namespace d88 {
 
 // One image file and its selected disk. Every read seeks to the start of the
 // track and walks the track's records; no sector data is kept. Not for use by
-// two threads at once.
+// two threads at once. An instance holds its read window (about half a
+// megabyte): make it static or allocate it, not on a small stack.
 class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
@@ -77,8 +78,9 @@ class D88Image {
   // Seeks to the first record of `track` of the selected disk. False when
   // the track guard turns it away or the position lies outside the file.
   bool SeekTrack(int32_t track);
-  // Reads the next sector header into `header`; false if it is not complete.
-  bool ReadSectorHeader(uint8_t* header);
+  // The sector header at the stream's position, without moving; nullptr
+  // when the file ends before it is complete.
+  const uint8_t* NextSectorHeader();
   void ResetSelection();
 
   ImageStream file;

@@ -1,10 +1,10 @@
 // The byte stream under the D88 reader: an image file opened for reading in
-// binary mode, addressed by absolute positions.
+// binary mode, addressed by absolute positions, read through one window.
 #ifndef D88_IMAGE_STREAM_H_
 #define D88_IMAGE_STREAM_H_
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 
 namespace d88 {
 
@@ -16,9 +16,19 @@ using PathChar = wchar_t;
 using PathChar = char;
 #endif
 
+// Record walks are many small seeks and reads close together. The stream
+// keeps the bytes around them in a window, so that a seek is only a new
+// position and a read inside the window costs no system call. The window
+// starts at the latest Seek (the start of a walk) and grows with the walk up
+// to WindowCapacity, so that every later walk of the same track finds it
+// whole; the file is read in steps of at least ReadSize bytes.
 class ImageStream {
  public:
+  static constexpr int32_t ReadSize = 64 * 1024;
+  static constexpr int32_t WindowCapacity = 512 * 1024;
+
   ImageStream() = default;
+  ~ImageStream() { Close(); }
   ImageStream(const ImageStream&) = delete;
   ImageStream& operator=(const ImageStream&) = delete;
 
@@ -27,21 +37,35 @@ class ImageStream {
   bool Open(const PathChar* path);
   // Closes the file if one is open.
   void Close();
-  bool IsOpen() const { return file.is_open(); }
+  bool IsOpen() const { return file != nullptr; }
 
-  // Moves to `position` bytes from the start of the file. Returns false, and
-  // leaves the position undefined, when `position` is negative or the stream
-  // refuses it. A position past the end succeeds; reads there deliver 0.
+  // Moves to `position` bytes from the start of the file; the walk that
+  // follows keeps its bytes together in the window. Returns false for a
+  // negative position. A position past the end succeeds; reads there
+  // deliver nothing.
   bool Seek(int64_t position);
-  // Moves forward by `count` bytes (0 or more) from the current position.
-  bool Skip(int64_t count);
-  // Reads up to `count` bytes into `dest`. Returns the bytes delivered, which
-  // is fewer than `count` only at the end of the file or on a read error; a
-  // short read leaves the stream usable for the next Seek.
+  // Moves forward by `count` bytes, 0 to 65535.
+  void Skip(int32_t count) { position += count; }
+  // The `count` bytes (at most WindowCapacity) at the position, without
+  // moving; nullptr when the file ends before them.
+  const uint8_t* Peek(int32_t count);
+  // Reads up to `count` bytes into `dest` and moves past them. Returns the
+  // bytes delivered: fewer than `count` only where the file ends or cannot
+  // be read.
   int32_t Read(uint8_t* dest, int32_t count);
 
  private:
-  std::filebuf file;
+  // Brings [position, position + need) into the window as far as the file
+  // holds it; `need` is at most WindowCapacity.
+  void Fill(int32_t need);
+  int64_t WindowEnd() const { return windowStart + windowLength; }
+
+  std::FILE* file = nullptr;
+  int64_t position = 0;
+  int64_t walkStart = 0;  // the latest Seek
+  int64_t windowStart = 0;
+  int32_t windowLength = 0;
+  uint8_t window[WindowCapacity];
 };
 
 }  // namespace d88
