@@ -43,20 +43,6 @@ const char* RecognitionMessage(DiskKind kind) {
   return "";
 }
 
-#ifdef _WIN32
-constexpr d88::PathChar EmptyName[] = L"";
-#else
-constexpr d88::PathChar EmptyName[] = "";
-#endif
-
-void PrintUsage(const d88::PathChar* programName) {
-#ifdef _WIN32
-  std::fprintf(stderr, "Usage: %ls [d88file]\n", programName);
-#else
-  std::fprintf(stderr, UsageFormat, programName);
-#endif
-}
-
 }  // namespace
 
 bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
@@ -76,9 +62,10 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
   return true;
 }
 
-int RunTool(int argc, const d88::PathChar* const* argv) {
+int RunTool(int argc, const d88::PathChar* const* argv,
+            const char* programName) {
   if (argc != 2) {
-    PrintUsage(argc > 0 && argv[0] != nullptr ? argv[0] : EmptyName);
+    std::fprintf(stderr, UsageFormat, programName);
     return 1;
   }
   if (!Image.Open(argv[1])) {

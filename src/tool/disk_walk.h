@@ -12,12 +12,14 @@
 // three.
 bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 
-// Runs the tool on `argv` (`argc` elements, the program name first): opens
+// Runs the tool on `argv` (`argc` elements, the program name first, which
+// the usage line gives as `programName`): opens
 // the image named by the one argument and extracts the files of every disk
 // it recognises. Returns the exit status: 0 when every recognised file came
 // out complete (also when nothing was recognised), 1 on a wrong argument
 // count, an image that cannot be opened, or any file that is missing,
 // incomplete or could not be written.
-int RunTool(int argc, const d88::PathChar* const* argv);
+int RunTool(int argc, const d88::PathChar* const* argv,
+            const char* programName);
 
 #endif  // TOOL_DISK_WALK_H_

@@ -42,7 +42,7 @@ class D88ImageTest : public ::testing::Test {
  protected:
   // Writes `bytes` as the image file and opens it with the reader.
   bool OpenBytes(const Bytes& bytes) {
-    EXPECT_TRUE(testimage::WriteFile(path.string(), bytes));
+    EXPECT_TRUE(testimage::WriteFile(path, bytes));
     return reader.Open(path.c_str());
   }
   Bytes Build() { return image.Build(&layout); }
@@ -178,7 +178,7 @@ TEST_F(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
   const std::filesystem::path other = dir / "other.d88";
   ImageBuilder one;
   one.AddDisk(DiskWithTracks({1}, 7));
-  ASSERT_TRUE(testimage::WriteFile(other.string(), one.Build()));
+  ASSERT_TRUE(testimage::WriteFile(other, one.Build()));
   ASSERT_TRUE(reader.Open(other.c_str()));
   EXPECT_EQ(reader.DiskCount(), 1);
   EXPECT_EQ(reader.CurrentDisk(), -1);

@@ -238,7 +238,8 @@ void ShrinkSize(std::vector<uint8_t>& image, size_t size) {
   if (size < image.size()) image.resize(size);
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WriteFile(const std::filesystem::path& path,
+               const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -246,7 +247,8 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return !out.fail();
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> ReadFile(
+    const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return std::nullopt;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,9 +90,10 @@ void SetLE32(std::vector<uint8_t>& image, size_t offset, int32_t value);
 void ShrinkSize(std::vector<uint8_t>& image, size_t size);
 
 // Writes `bytes` to `path`; false on any failure.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteFile(const std::filesystem::path& path,
+               const std::vector<uint8_t>& bytes);
 // The contents of `path`; nullopt when it cannot be read.
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 
 // The catalogue as the tests know it: every file of a kind with its run.
 struct CatalogueFile {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -58,7 +59,80 @@ std::vector<std::string> TempDir::List() const {
 
 fs::path ToolPath() { return fs::path(D88EXTRACT_PATH); }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+namespace {
+
+// Quotes `arg` for the command line so that the C runtime's parser of the
+// child gives it back unchanged.
+std::wstring Quote(const std::wstring& arg) {
+  std::wstring quoted = L"\"";
+  size_t slashes = 0;
+  for (wchar_t ch : arg) {
+    if (ch == L'\\') {
+      ++slashes;
+      continue;
+    }
+    quoted.append(ch == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+    slashes = 0;
+    quoted.push_back(ch);
+  }
+  quoted.append(2 * slashes, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE CreateCapture(const fs::path& path) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Text-mode streams end their lines with CR LF there: give them back as LF,
+// keeping any other CR, so that a stray one still shows.
+std::string WithUnixLineEnds(const std::string& text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      lines.push_back(text[i]);
+  return lines;
+}
+
+}  // namespace
+
+RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
+                    const std::string& argv0, uint64_t /*fileSizeLimit*/) {
+  TempDir capture;
+  RunResult result;
+  std::wstring commandLine = Quote(fs::path(argv0).wstring());
+  for (const fs::path& arg : args) commandLine += L" " + Quote(arg.wstring());
+  HANDLE out = CreateCapture(capture / "stdout");
+  HANDLE err = CreateCapture(capture / "stderr");
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process = {};
+  const std::wstring tool = ToolPath().wstring();
+  const std::wstring dir = workDir.wstring();
+  if (CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                     0, nullptr, dir.c_str(), &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code))
+      result.status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  result.out = WithUnixLineEnds(Slurp(capture / "stdout"));
+  result.err = WithUnixLineEnds(Slurp(capture / "stderr"));
+  return result;
+}
+
+#else
 
 RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
                     const std::string& argv0, uint64_t fileSizeLimit) {

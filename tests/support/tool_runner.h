@@ -30,13 +30,14 @@ class TempDir {
 
 struct RunResult {
   int status = -1;  // the exit status; -1 when the process did not exit
-  std::string out;  // standard output, byte for byte
-  std::string err;  // standard error, byte for byte
+  std::string out;  // standard output, byte for byte but for line ends
+  std::string err;  // standard error, likewise
 };
 
 // Runs the tool in `workDir` with `args` behind the program name `argv0`.
 // Limits the size of files the tool may write to `fileSizeLimit` bytes when
-// it is not 0 (where the platform allows it).
+// it is not 0 (POSIX only). Line ends of text-mode output come back as LF
+// on every platform.
 RunResult RunToolIn(const std::filesystem::path& workDir,
                     const std::vector<std::filesystem::path>& args,
                     const std::string& argv0 = "d88extract",

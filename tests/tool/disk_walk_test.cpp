@@ -97,6 +97,19 @@ TEST_F(DiskWalkTest, DiskWithoutIdentificationSectorIsPassedOver) {
   EXPECT_EQ(run.err, SystemDiskMessage);
 }
 
+// Japanese in the path, whatever the system's code page.
+TEST_F(DiskWalkTest, OpensAnImageByANonAsciiPath) {
+  image.AddDisk(StandardDisk(Kind::Scenario));
+  const std::filesystem::path path =
+      images /
+      std::filesystem::u8path(u8"\u30c7\u30a3\u30b9\u30af\u753b\u50cf.d88");
+  ASSERT_TRUE(WriteFile(path, image.Build()));
+  const RunResult run = RunToolIn(work.path(), {path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, ScenarioDiskMessage);
+  EXPECT_EQ(work.List().size(), 9u);
+}
+
 TEST_F(DiskWalkTest, RecognitionGoesToStandardErrorOnly) {
   image.AddDisk(StandardDisk(Kind::Scenario));
   const RunResult run = Run();

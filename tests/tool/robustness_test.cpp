@@ -60,7 +60,7 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
     SCOPED_TRACE("cut at " + std::to_string(length));
     Bytes cut = full;
     ShrinkSize(cut, length);
-    ASSERT_TRUE(WriteFile(path.string(), cut));
+    ASSERT_TRUE(WriteFile(path, cut));
     TempDir work;
     const RunResult run = RunToolIn(work.path(), {path});
     ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status;
@@ -101,7 +101,7 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
       const size_t expected = reported == incomplete.end()
                                   ? complete.size()
                                   : static_cast<size_t>(reported->second);
-      const auto bytes = ReadFile((work / name).string());
+      const auto bytes = ReadFile(work / name);
       ASSERT_TRUE(bytes.has_value());
       EXPECT_EQ(*bytes, Bytes(complete.begin(), complete.begin() + expected))
           << name;
@@ -123,7 +123,7 @@ TEST(RobustnessTest, EndlessIdentificationTrackIsPassedOver) {
   }
   TempDir images, work;
   const fs::path path = images / "endless.d88";
-  ASSERT_TRUE(WriteFile(path.string(), image.Build()));
+  ASSERT_TRUE(WriteFile(path, image.Build()));
   const RunResult run = RunToolIn(work.path(), {path});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");

@@ -64,16 +64,10 @@ inline std::string WriteFailedMessage(const std::string& name) {
                     "82 B5 82 BD 2E 0A");
 }
 
-// Standard output as the tool writes it: the platform's line ending.
+// `lines`, each ended by a line feed.
 inline std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) {
-#ifdef _WIN32
-    text += line + "\r\n";
-#else
-    text += line + "\n";
-#endif
-  }
+  for (const std::string& line : lines) text += line + "\n";
   return text;
 }
 
@@ -86,14 +80,14 @@ class ToolTest : public ::testing::Test {
   // Runs the tool in `work` on `bytes`, stored outside `work`.
   RunResult Run(const std::vector<uint8_t>& bytes, uint64_t fileSizeLimit = 0) {
     const std::filesystem::path path = images / "image.d88";
-    EXPECT_TRUE(WriteFile(path.string(), bytes));
+    EXPECT_TRUE(WriteFile(path, bytes));
     return RunToolIn(work.path(), {path}, "d88extract", fileSizeLimit);
   }
   RunResult Run() { return Run(image.Build()); }
 
   // The contents of output `name`, or an empty vector with a failure.
   std::vector<uint8_t> Output(const std::string& name) {
-    const auto bytes = ReadFile((work / name).string());
+    const auto bytes = ReadFile(work / name);
     EXPECT_TRUE(bytes.has_value()) << name;
     return bytes.value_or(std::vector<uint8_t>());
   }
