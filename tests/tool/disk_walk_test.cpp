@@ -101,7 +101,7 @@ TEST_F(DiskWalkTest, DiskWithoutIdentificationSectorIsPassedOver) {
 TEST_F(DiskWalkTest, OpensAnImageByANonAsciiPath) {
   image.AddDisk(StandardDisk(Kind::Scenario));
   const std::filesystem::path path =
-      images /
+      images.path() /
       std::filesystem::u8path(u8"\u30c7\u30a3\u30b9\u30af\u753b\u50cf.d88");
   ASSERT_TRUE(WriteFile(path, image.Build()));
   const RunResult run = RunToolIn(work.path(), {path});

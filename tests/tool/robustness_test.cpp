@@ -42,14 +42,22 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
   const std::set<std::string> recognition = {
       SystemDiskMessage, ScenarioDiskMessage, CampaignDiskMessage};
 
+#ifdef _WIN32
+  // Every process start costs much more under emulation; the reading is the
+  // same on every platform, so a sample of the cuts serves there.
+  constexpr size_t Every = 8;
+#else
+  constexpr size_t Every = 1;
+#endif
   std::set<size_t> cuts = {0, full.size()};
+  size_t n = 0;
   for (const DiskLayout& disk : layout) {
     cuts.insert({disk.start + 1, disk.start + 687});
-    size_t n = 0;
     for (const auto& [track, starts] : disk.records) {
       for (size_t start : starts) {
-        cuts.insert(start);
-        if (n++ % 5 == 0) cuts.insert({start + 8, start + 16 + 100});
+        if (n % Every == 0) cuts.insert(start);
+        if (n % (5 * Every) == 0) cuts.insert({start + 8, start + 16 + 100});
+        ++n;
       }
     }
   }
