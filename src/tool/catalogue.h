@@ -29,7 +29,8 @@ extern const FileEntry CampaignFileTable[];
 // On false a line on standard error names the file: its first sector cannot
 // be read (no file is made), the run broke off (the file holds only the data
 // bytes that were read), or the output cannot be written (any earlier file
-// of that name is kept).
+// of that name is kept). `skip` + `size` must fit the transfer buffer; if
+// not, the result is false and nothing is read or printed.
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
              int32_t n, int32_t skip, int32_t size);
 
