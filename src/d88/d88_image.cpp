@@ -17,8 +17,6 @@ D88Image::D88Image()
       mediaType(-1),
       diskName() {}
 
-D88Image::~D88Image() { file.Close(); }
-
 bool D88Image::Open(const PathChar* path) {
   file.Close();
   diskCount = 0;

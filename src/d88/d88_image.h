@@ -18,8 +18,8 @@ class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
   D88Image();
-  // Closes the image if one is open.
-  ~D88Image();
+  // Closes the image if one is open (the stream's own destructor does).
+  ~D88Image() = default;
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
 

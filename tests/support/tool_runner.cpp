@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -35,13 +37,15 @@ TempDir::TempDir() {
   static std::atomic<unsigned> counter{0};
   const auto stamp =
       std::chrono::steady_clock::now().time_since_epoch().count();
-  for (;;) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
     path_ = fs::temp_directory_path() /
             ("d88extract-test-" + std::to_string(stamp) + "-" +
              std::to_string(counter++));
     std::error_code error;
-    if (fs::create_directory(path_, error)) break;
+    if (fs::create_directory(path_, error)) return;
   }
+  std::fprintf(stderr, "cannot make a temporary directory\n");
+  std::abort();
 }
 
 TempDir::~TempDir() {
