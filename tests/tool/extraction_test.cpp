@@ -10,14 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// The bytes that file `file` of `disk` must hold: its run without the
-// 4-byte header.
-Bytes Expected(const Disk& disk, const CatalogueFile& file) {
-  Bytes run = disk.RunBytes(file.track, file.sector, file.size + 4);
-  run.erase(run.begin(), run.begin() + std::min<size_t>(4, run.size()));
-  return run;
-}
-
 std::vector<std::string> ProgressLines(Kind kind) {
   std::vector<std::string> lines;
   for (const CatalogueFile& file : CatalogueOf(kind))
@@ -31,7 +23,7 @@ class ExtractionTest : public ToolTest {
   void ExpectFilesOf(Kind kind, const Disk& disk) {
     for (const CatalogueFile& file : CatalogueOf(kind)) {
       SCOPED_TRACE(file.name);
-      const Bytes expected = Expected(disk, file);
+      const Bytes expected = ExpectedFile(disk, file);
       ASSERT_EQ(expected.size(), static_cast<size_t>(file.size));
       EXPECT_EQ(Output(file.name), expected);
     }
@@ -128,7 +120,7 @@ TEST_F(ExtractionTest, BrokenRunKeepsOnlyTheBytesRead) {
   EXPECT_EQ(Output("MUS205"), Bytes(expected.begin() + 4, expected.end()));
   for (const CatalogueFile& file : CatalogueOf(Kind::Campaign))
     if (file.name != "MUS205") {
-      EXPECT_EQ(Output(file.name), Expected(disk, file));
+      EXPECT_EQ(Output(file.name), ExpectedFile(disk, file));
     }
 }
 
@@ -158,7 +150,7 @@ TEST_F(ExtractionTest, UncreatableOutputIsReportedAndTheRestWritten) {
   EXPECT_TRUE(fs::is_directory(work / "MUS101"));
   for (const CatalogueFile& file : CatalogueOf(Kind::Scenario))
     if (file.name != "MUS101") {
-      EXPECT_EQ(Output(file.name), Expected(image.disk(0), file));
+      EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(0), file));
     }
   EXPECT_EQ(work.List().size(), 9u);  // no temporary file left
 }
@@ -174,8 +166,9 @@ TEST_F(ExtractionTest, UnwritableTemporaryKeepsTheEarlierFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, ScenarioDiskMessage + WriteFailedMessage("MUS100"));
   EXPECT_EQ(Output("MUS100"),
-            Expected(image.disk(0), CatalogueOf(Kind::Scenario)[0]));
-  EXPECT_EQ(Output("MUS101"), Expected(second, CatalogueOf(Kind::Scenario)[1]));
+            ExpectedFile(image.disk(0), CatalogueOf(Kind::Scenario)[0]));
+  EXPECT_EQ(Output("MUS101"),
+            ExpectedFile(second, CatalogueOf(Kind::Scenario)[1]));
 }
 
 #ifndef _WIN32
@@ -190,10 +183,10 @@ TEST_F(ExtractionTest, FailedWriteKeepsTheEarlierFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, SystemDiskMessage + WriteFailedMessage("DRIVER"));
   EXPECT_EQ(Output("DRIVER"),
-            Expected(image.disk(0), CatalogueOf(Kind::System)[0]));
+            ExpectedFile(image.disk(0), CatalogueOf(Kind::System)[0]));
   for (const CatalogueFile& file : CatalogueOf(Kind::System))
     if (file.name != "DRIVER") {
-      EXPECT_EQ(Output(file.name), Expected(second, file));
+      EXPECT_EQ(Output(file.name), ExpectedFile(second, file));
     }
   EXPECT_EQ(work.List().size(), 7u);
 }

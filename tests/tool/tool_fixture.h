@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -73,6 +74,16 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 
 inline std::string ProgressLine(const std::string& name) {
   return "cutting ... " + name;
+}
+
+// The bytes that file `file` of `disk` must hold: its run without the
+// 4-byte header.
+inline std::vector<uint8_t> ExpectedFile(const Disk& disk,
+                                         const CatalogueFile& file) {
+  std::vector<uint8_t> run =
+      disk.RunBytes(file.track, file.sector, file.size + 4);
+  run.erase(run.begin(), run.begin() + std::min<size_t>(4, run.size()));
+  return run;
 }
 
 class ToolTest : public ::testing::Test {
