@@ -32,12 +32,8 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
   std::map<std::string, KnownFile> known;
   const Kind kinds[] = {Kind::System, Kind::Scenario, Kind::Campaign};
   for (size_t d = 0; d < 3; ++d) {
-    for (const CatalogueFile& file : CatalogueOf(kinds[d])) {
-      Bytes run =
-          image.disk(d).RunBytes(file.track, file.sector, file.size + 4);
-      run.erase(run.begin(), run.begin() + 4);
-      known[file.name] = {run, file.size};
-    }
+    for (const CatalogueFile& file : CatalogueOf(kinds[d]))
+      known[file.name] = {ExpectedFile(image.disk(d), file), file.size};
   }
   const std::set<std::string> recognition = {
       SystemDiskMessage, ScenarioDiskMessage, CampaignDiskMessage};
