@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
   const long length = std::ftell(in);
   std::fseek(in, 0, SEEK_SET);
   char* image = static_cast<char*>(std::malloc(length > 0 ? length : 1));
-  if (image == nullptr ||
-      std::fread(image, 1, static_cast<size_t>(length), in) !=
-          static_cast<size_t>(length))
+  if (image == nullptr || std::fread(image, 1, static_cast<size_t>(length),
+                                     in) != static_cast<size_t>(length))
     return 1;
   std::fclose(in);
   size_t offset = 0;

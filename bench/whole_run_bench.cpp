@@ -135,18 +135,10 @@ void AddFilesOf(Scenario& scenario, Kind kind) {
 // Puts `count` zero-length records that match no sector in front of the
 // records of every track that the tool reads on a disk of `kind`.
 void AddDecoys(Disk& disk, Kind kind, int count) {
-  std::vector<int> tracks = {75};
-  for (const CatalogueFile& file : CatalogueOf(kind)) {
-    tracks.push_back(file.track);
-    const int sectors = (file.size + 4 + 255) / 256;
-    if (file.sector + sectors - 1 > SectorsPerTrack)
-      tracks.push_back(file.track + 1);
-  }
-  for (int t : tracks) {
+  SectorRecord decoy;
+  decoy.c = decoy.h = decoy.r = decoy.n = 0xFF;
+  for (int t : UsedTracks(kind)) {
     std::vector<SectorRecord>& records = disk.tracks[t];
-    if (records.size() > SectorsPerTrack) continue;  // done already
-    SectorRecord decoy;
-    decoy.c = decoy.h = decoy.r = decoy.n = 0xFF;
     records.insert(records.begin(), count, decoy);
   }
 }

@@ -163,9 +163,7 @@ Disk StandardDisk(Kind kind, uint32_t seed) {
   return disk;
 }
 
-Disk CatalogueDisk(Kind kind, uint32_t seed) {
-  Disk disk;
-  disk.seed = seed;
+std::set<int> UsedTracks(Kind kind) {
   std::set<int> used = {IdTrack};
   for (const CatalogueFile& file : CatalogueOf(kind)) {
     const int sectors = (file.size + 4 + SectorSize - 1) / SectorSize;
@@ -174,7 +172,13 @@ Disk CatalogueDisk(Kind kind, uint32_t seed) {
          ++t)
       used.insert(t);
   }
-  for (int t : used) disk.AddStandardTrack(t);
+  return used;
+}
+
+Disk CatalogueDisk(Kind kind, uint32_t seed) {
+  Disk disk;
+  disk.seed = seed;
+  for (int t : UsedTracks(kind)) disk.AddStandardTrack(t);
   PlaceSignature(disk, kind);
   return disk;
 }

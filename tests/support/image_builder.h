@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ struct CatalogueFile {
   int size;  // data bytes, behind the 4-byte header
 };
 std::vector<CatalogueFile> CatalogueOf(Kind kind);
+// The tracks a run of the tool reads on a disk of `kind`: those of its files'
+// runs and the identification track.
+std::set<int> UsedTracks(Kind kind);
 
 }  // namespace testimage
 
