@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "image_builder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)),
-                     std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes =
+      ReadFile(path).value_or(std::vector<uint8_t>());
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
