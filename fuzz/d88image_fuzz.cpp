@@ -55,7 +55,10 @@ void ReadTable(const FileEntry* table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteImage(data, size)) return 0;
-  if (!Image.Open(ImagePath().c_str())) return 0;
+  const bool opened = Image.Open(ImagePath().c_str());
+  // The open stream keeps the file readable (POSIX); nothing stays behind.
+  std::remove(ImagePath().c_str());
+  if (!opened) return 0;
   const int32_t diskCount = Image.DiskCount();
   Check(diskCount >= 0 && diskCount <= d88::MaxDisks);
 
