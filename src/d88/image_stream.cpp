@@ -28,8 +28,8 @@ bool ImageStream::Open(const PathChar* path) {
   if (file == nullptr) return false;
   // The window is the only buffer: reads go straight into it.
   std::setvbuf(file, nullptr, _IONBF, 0);
+  // Close emptied the window.
   position = walkStart = windowStart = 0;
-  windowLength = 0;
   return true;
 }
 
