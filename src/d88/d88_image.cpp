@@ -36,7 +36,7 @@ bool D88Image::Open(const PathChar* path) {
     // before the file or beyond them ends the scan like the end of the file.
     if (position < 0 || position > std::numeric_limits<int32_t>::max()) break;
     diskOffsets[diskCount] = static_cast<int32_t>(position);
-    if (!file.Seek(position) ||
+    if (!file.Seek(position, DiskHeaderSize) ||
         file.Read(header, DiskHeaderSize) != DiskHeaderSize)
       break;
     position += ReadLE32(header + DiskSizeOffset);
@@ -64,7 +64,7 @@ bool D88Image::SelectDisk(int32_t index) {
   if (index < 0 || index >= diskCount) return false;
 
   uint8_t header[DiskHeaderSize];
-  if (!file.Seek(diskOffsets[index]) ||
+  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
       file.Read(header, DiskHeaderSize) != DiskHeaderSize)
     return false;
 
@@ -85,7 +85,12 @@ bool D88Image::SeekTrack(int32_t track) {
   if (!file.IsOpen() || track < 0 || track >= MaxTracks) return false;
   const int32_t offset = trackOffsets[track];
   if (offset == 0 || offset > diskSize) return false;
-  return file.Seek(int64_t{diskOffset} + offset);
+  // The track is expected to end where the next track of the disk starts,
+  // or at the disk's end: the stream reads that much for the walk at once.
+  int32_t end = diskSize;
+  for (const int32_t other : trackOffsets)
+    if (other > offset && other < end) end = other;
+  return file.Seek(int64_t{diskOffset} + offset, int64_t{end} - offset);
 }
 
 const uint8_t* D88Image::NextSectorHeader() {

@@ -11,7 +11,8 @@
 namespace d88 {
 
 // One image file and its selected disk. Every read seeks to the start of the
-// track and walks the track's records; no sector data is kept. Not for use by
+// track and walks the track's records; no sector data is kept beyond the
+// stream's window. Not for use by
 // two threads at once. An instance holds its read window (about half a
 // megabyte): make it static or allocate it, not on a small stack.
 class D88Image {
@@ -33,6 +34,12 @@ class D88Image {
   // Sets the sector numbers of every track's first and last sector, used
   // when ReadSectors steps from one sector to the next. Not checked.
   void SetSectorRange(int32_t first, int32_t last);
+
+  // True when a read of the image has failed since the last Open, so that
+  // bytes the file holds were not delivered: a result of 0 or a short
+  // result since then may stand for a read error rather than for data that
+  // is not there. The end of the file is not a failure.
+  bool ReadFailed() const { return file.Failed(); }
 
   // Disks found by the last Open, 0 to MaxDisks.
   int32_t DiskCount() const { return diskCount; }
@@ -62,7 +69,12 @@ class D88Image {
   // Reads `total` bytes from consecutive sectors into `dest`, starting with
   // sector (c, h, r, n) of `track`: each sector gives 128 << n bytes (the
   // last one only the remainder), and after the last sector of a track the
-  // run goes on with the first sector of the next track and head. Returns
+  // run goes on with the first sector of the next track and head. Sector
+  // numbers step by one, and only the last sector of the range moves the
+  // run on to the first one of the next track. The range is not checked: a
+  // run that starts above its last sector, or that restarts above it
+  // because the first is greater than the last, numbers on in the same
+  // track until a sector is missing. Returns
   // `total`, or the bytes of the whole sectors read before the first sector
   // that is missing or shorter than its share; `dest` beyond that count is
   // left as it was, apart from the bytes of the short sector.

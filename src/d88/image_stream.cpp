@@ -2,46 +2,118 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace d88 {
 
-namespace {
-
-bool SeekFile(std::FILE* file, int64_t position) {
 #ifdef _WIN32
-  return _fseeki64(file, position, SEEK_SET) == 0;
-#else
-  // long is 64 bits wide on the POSIX systems this builds on.
-  static_assert(sizeof(long) >= sizeof(int64_t), "64-bit file positions");
-  return std::fseek(file, static_cast<long>(position), SEEK_SET) == 0;
-#endif
-}
-
-}  // namespace
 
 bool ImageStream::Open(const PathChar* path) {
   Close();
-#ifdef _WIN32
-  file = _wfopen(path, L"rb");
-#else
-  file = std::fopen(path, "rb");
-#endif
-  if (file == nullptr) return false;
-  // The window is the only buffer: reads go straight into it.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  // Close emptied the window.
-  position = walkStart = windowStart = 0;
+  failed = false;
+  bytesRead = 0;
+  // Without backup semantics a directory does not open at all.
+  HANDLE handle =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  // Pipes and consoles cannot be read at a position.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return false;
+  }
+  file = handle;
   return true;
 }
 
 void ImageStream::Close() {
-  if (file != nullptr) std::fclose(file);
-  file = nullptr;
+  if (file != NoFile) CloseHandle(file);
+  file = NoFile;
   windowLength = 0;
+  position = walkStart = walkEnd = windowStart = 0;
 }
 
-bool ImageStream::Seek(int64_t target) {
+int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
+  int32_t done = 0;
+  while (done < count) {
+    const uint64_t at = static_cast<uint64_t>(offset + done);
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!ReadFile(file, dest + done, static_cast<DWORD>(count - done), &got,
+                  &where)) {
+      if (GetLastError() != ERROR_HANDLE_EOF) failed = true;
+      break;
+    }
+    if (got == 0) break;  // the end of the file
+    done += static_cast<int32_t>(got);
+  }
+  bytesRead += done;
+  return done;
+}
+
+#else
+
+static_assert(sizeof(off_t) >= sizeof(int64_t), "64-bit file positions");
+
+bool ImageStream::Open(const PathChar* path) {
+  Close();
+  failed = false;
+  bytesRead = 0;
+  // Non-blocking, so that a pipe without a writer does not hang the open;
+  // it is turned away below. No terminal becomes the controlling one.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) != 0 ||
+      !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) ||
+      (S_ISBLK(status.st_mode) && fcntl(fd, F_SETFL, 0) != 0)) {
+    close(fd);
+    return false;
+  }
+  file = fd;
+  return true;
+}
+
+void ImageStream::Close() {
+  if (file != NoFile) close(file);
+  file = NoFile;
+  windowLength = 0;
+  position = walkStart = walkEnd = windowStart = 0;
+}
+
+int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
+  int32_t done = 0;
+  while (done < count) {
+    const ssize_t got = pread(file, dest + done,
+                              static_cast<size_t>(count - done), offset + done);
+    if (got > 0) {
+      done += static_cast<int32_t>(got);
+    } else if (got == 0) {
+      break;  // the end of the file
+    } else if (errno != EINTR) {
+      failed = true;
+      break;
+    }
+  }
+  bytesRead += done;
+  return done;
+}
+
+#endif
+
+bool ImageStream::Seek(int64_t target, int64_t span) {
   if (target < 0) return false;
   position = walkStart = target;
+  walkEnd = target + (span > 0 ? span : 0);
   return true;
 }
 
@@ -50,8 +122,17 @@ void ImageStream::Fill(int32_t need) {
   int64_t start = position;
   if (walkStart <= position && position - walkStart + need <= WindowCapacity)
     start = walkStart;
-  int64_t end = position + (need > ReadSize ? need : ReadSize);
-  if (end - start < ReadSize) end = start + ReadSize;
+  int64_t end = position + need;
+  if (end <= walkEnd) {
+    end = walkEnd;  // the rest of the walk, in the same read
+  } else {
+    // The walk went past its expected end: read ahead as far again as it
+    // has come, so that its reads grow geometrically.
+    const int64_t ahead = position - walkStart > MinReadAhead
+                              ? position - walkStart
+                              : MinReadAhead;
+    if (end < position + ahead) end = position + ahead;
+  }
   if (end - start > WindowCapacity) end = start + WindowCapacity;
 
   // Keep the bytes of the old window that the new one starts with.
@@ -64,24 +145,20 @@ void ImageStream::Fill(int32_t need) {
   }
   windowStart = start;
   windowLength = keep;
-  if (!SeekFile(file, start + keep)) return;
-  const size_t got = std::fread(window + keep, 1,
-                                static_cast<size_t>(end - start - keep), file);
-  windowLength = keep + static_cast<int32_t>(got);
-  // A short read leaves the end-of-file or error flag set; clear it so that
-  // the next refill starts afresh.
-  std::clearerr(file);
+  if (end - start > keep)
+    windowLength += ReadAt(start + keep, window + keep,
+                           static_cast<int32_t>(end - start) - keep);
 }
 
 const uint8_t* ImageStream::Peek(int32_t count) {
-  if (file == nullptr || count < 0 || count > WindowCapacity) return nullptr;
+  if (file == NoFile || count < 0 || count > WindowCapacity) return nullptr;
   if (position < windowStart || position + count > WindowEnd()) Fill(count);
   if (position < windowStart || position + count > WindowEnd()) return nullptr;
   return window + (position - windowStart);
 }
 
 int32_t ImageStream::Read(uint8_t* dest, int32_t count) {
-  if (file == nullptr) return 0;
+  if (file == NoFile) return 0;
   int32_t done = 0;
   while (done < count) {
     if (position < windowStart || position >= WindowEnd()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tool/message_writer.h"
 #include "tool/messages.h"
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
@@ -38,7 +39,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   const int32_t got =
       Image.ReadSectors(track, c, h, r, n, TransferBuffer, wanted);
   if (got == 0) {
-    std::fprintf(stderr, FileMissingFormat, name);
+    WriteMessageFormat(FileMissingFormat, name);
     return false;
   }
   std::printf(ProgressFormat, name);
@@ -47,9 +48,9 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   // holds what earlier reads left there.
   const int32_t kept = got > skip ? got - skip : 0;
   const bool complete = kept == size;
-  if (!complete) std::fprintf(stderr, FileIncompleteFormat, name, kept, size);
+  if (!complete) WriteMessageFormat(FileIncompleteFormat, name, kept, size);
   if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
-    std::fprintf(stderr, WriteFailedFormat, name);
+    WriteMessageFormat(WriteFailedFormat, name);
     return false;
   }
   return complete;

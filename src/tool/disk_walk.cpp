@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tool/message_writer.h"
 #include "tool/messages.h"
 #include "tool/tool_state.h"
 
@@ -65,11 +66,11 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
 int RunTool(int argc, const d88::PathChar* const* argv,
             const char* programName) {
   if (argc != 2) {
-    std::fprintf(stderr, UsageFormat, programName);
+    WriteUnconvertedMessageFormat(UsageFormat, programName);
     return 1;
   }
   if (!Image.Open(argv[1])) {
-    std::fputs(OpenFailedMessage, stderr);
+    WriteMessage(OpenFailedMessage);
     return 1;
   }
 
@@ -85,8 +86,14 @@ int RunTool(int argc, const d88::PathChar* const* argv,
       continue;
     DiskKind kind;
     if (!RecognizeDisk(TransferBuffer, &kind)) continue;
-    std::fputs(RecognitionMessage(kind), stderr);
+    WriteMessage(RecognitionMessage(kind));
     complete = ExtractDisk(kind) && complete;
+  }
+  // Whatever failed to read has already been passed over or reported as a
+  // file; this says that the image held more than could be read.
+  if (Image.ReadFailed()) {
+    WriteMessage(ImageReadFailedMessage);
+    complete = false;
   }
   return complete ? 0 : 1;
 }

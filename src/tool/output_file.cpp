@@ -1,51 +1,226 @@
 #include "tool/output_file.h"
 
+#include <csignal>
 #include <cstdio>
 
 #ifdef _WIN32
-#include <filesystem>
-#include <system_error>
+#include <windows.h>
+#else
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
 constexpr char TemporarySuffix[] = ".d88extract-tmp";
 
-bool WriteWhole(const char* path, const uint8_t* data, int32_t size) {
-  std::FILE* out = std::fopen(path, "wb");
-  if (out == nullptr) return false;
-  const size_t count = static_cast<size_t>(size);
-  const bool written = std::fwrite(data, 1, count, out) == count;
-  // fclose flushes what fwrite buffered: its result counts as much.
-  const bool closed = std::fclose(out) == 0;
-  return written && closed;
+// The temporary file being written, for the interrupt handler: the path is
+// only read while `pendingActive` is set, which is exactly while a file of
+// this run exists under that name.
+char pendingPath[FILENAME_MAX];
+volatile std::sig_atomic_t pendingActive = 0;
+
+// Formats temporary name `attempt` of `name` into `pendingPath`; false when
+// it does not fit.
+bool FormatTemporaryName(const char* name, int32_t attempt) {
+  const int length =
+      attempt == 0
+          ? std::snprintf(pendingPath, sizeof pendingPath, "%s%s", name,
+                          TemporarySuffix)
+          : std::snprintf(pendingPath, sizeof pendingPath, "%s%s.%d", name,
+                          TemporarySuffix, static_cast<int>(attempt));
+  return length >= 0 && static_cast<size_t>(length) < sizeof pendingPath;
 }
 
-// Gives `from` the name `to`, replacing a file of that name.
-bool ReplaceFile(const char* from, const char* to) {
 #ifdef _WIN32
-  // std::rename fails there when `to` exists.
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return !error;
+
+using File = HANDLE;
+const File NoFile = INVALID_HANDLE_VALUE;
+
+CRITICAL_SECTION pendingLock;
+
+BOOL WINAPI RemovePendingOnConsoleEvent(DWORD) {
+  // The lock is never given back: the process is ending, and the writing
+  // thread must not rename the file into place after this.
+  EnterCriticalSection(&pendingLock);
+  if (pendingActive) DeleteFileA(pendingPath);
+  return FALSE;  // on to the default handler, which ends the process
+}
+
+void InstallInterruptCleanup() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InitializeCriticalSection(&pendingLock);
+  SetConsoleCtrlHandler(RemovePendingOnConsoleEvent, TRUE);
+}
+
+// Holds off the console handler while the temporary file changes hands.
+class HeldInterrupts {
+ public:
+  HeldInterrupts() { EnterCriticalSection(&pendingLock); }
+  ~HeldInterrupts() { LeaveCriticalSection(&pendingLock); }
+};
+
+// Creates `pendingPath` as a new file. Sets `taken` when something of that
+// name is already there.
+File CreateNew(bool* taken) {
+  // Shared for deletion, so that the console handler can remove the file
+  // while it is still open here.
+  const HANDLE file =
+      CreateFileA(pendingPath, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = GetLastError();
+  *taken = file == INVALID_HANDLE_VALUE &&
+           (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+            GetFileAttributesA(pendingPath) != INVALID_FILE_ATTRIBUTES);
+  return file;
+}
+
+bool WriteAll(File file, const uint8_t* data, int32_t size) {
+  int32_t done = 0;
+  while (done < size) {
+    DWORD wrote = 0;
+    if (!WriteFile(file, data + done, static_cast<DWORD>(size - done), &wrote,
+                   nullptr) ||
+        wrote == 0)
+      return false;
+    done += static_cast<int32_t>(wrote);
+  }
+  return true;
+}
+
+bool CloseFile(File file) { return CloseHandle(file) != 0; }
+
+// Gives `from` the name `to`, replacing a file or link of that name.
+bool ReplaceFile(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void RemoveFile(const char* path) { DeleteFileA(path); }
+
 #else
-  // POSIX rename replaces `to` in one step.
-  return std::rename(from, to) == 0;
+
+using File = int;
+constexpr File NoFile = -1;
+
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void RemovePendingAndResignal(int signal) {
+  if (pendingActive) unlink(pendingPath);
+  // The default action, so that the caller sees the process end by this
+  // signal. It stays blocked until the handler returns, then ends it.
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+}
+
+void InstallInterruptCleanup() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action = {};
+  action.sa_handler = RemovePendingAndResignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : InterruptSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : InterruptSignals) {
+    // A signal that the caller ignores (nohup, a background job) stays
+    // ignored.
+    struct sigaction old;
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+      continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// Blocks the interrupt signals while the temporary file changes hands, so
+// that the handler never sees a name that is not, or no longer, this run's.
+class HeldInterrupts {
+ public:
+  HeldInterrupts() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : InterruptSignals) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &before);
+  }
+  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+
+ private:
+  sigset_t before;
+};
+
+// Creates `pendingPath` as a new file: an existing name, a link to
+// anything or a dangling link fails with EEXIST and is left alone. Sets
+// `taken` when that is why it failed.
+File CreateNew(bool* taken) {
+  int file;
+  do {
+    file = open(pendingPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (file < 0 && errno == EINTR);
+  *taken = file < 0 && errno == EEXIST;
+  return file;
+}
+
+bool WriteAll(File file, const uint8_t* data, int32_t size) {
+  int32_t done = 0;
+  while (done < size) {
+    const ssize_t wrote =
+        write(file, data + done, static_cast<size_t>(size - done));
+    if (wrote > 0) {
+      done += static_cast<int32_t>(wrote);
+    } else if (wrote == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CloseFile(File file) { return close(file) == 0; }
+
+// POSIX rename replaces `to` in one step; a link there is replaced itself.
+bool ReplaceFile(const char* from, const char* to) {
+  return rename(from, to) == 0;
+}
+
+void RemoveFile(const char* path) { unlink(path); }
+
 #endif
+
+// Creates the first free temporary name of `name` and marks it pending.
+// Returns NoFile when none of them can be created.
+File CreateTemporary(const char* name) {
+  HeldInterrupts held;
+  for (int32_t attempt = 0; attempt < MaxTemporaryNames; ++attempt) {
+    if (!FormatTemporaryName(name, attempt)) return NoFile;
+    bool taken = false;
+    const File file = CreateNew(&taken);
+    if (file != NoFile) {
+      pendingActive = 1;
+      return file;
+    }
+    if (!taken) return NoFile;
+  }
+  return NoFile;
 }
 
 }  // namespace
 
 bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size) {
-  char temporary[FILENAME_MAX];
-  const int length =
-      std::snprintf(temporary, sizeof temporary, "%s%s", name, TemporarySuffix);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof temporary)
-    return false;
-  if (size < 0 || !WriteWhole(temporary, data, size) ||
-      !ReplaceFile(temporary, name)) {
-    std::remove(temporary);
-    return false;
-  }
-  return true;
+  if (size < 0) return false;
+  InstallInterruptCleanup();
+  const File file = CreateTemporary(name);
+  if (file == NoFile) return false;
+  bool written = WriteAll(file, data, size);
+  // A failed close may mean that the data never reached the disk.
+  written = CloseFile(file) && written;
+
+  HeldInterrupts held;
+  if (written) written = ReplaceFile(pendingPath, name);
+  if (!written) RemoveFile(pendingPath);
+  pendingActive = 0;
+  return written;
 }

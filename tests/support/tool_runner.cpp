@@ -12,10 +12,17 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <errno.h>
 #include <fcntl.h>
+#ifdef __APPLE__
+#include <util.h>
+#else
+#include <pty.h>
+#endif
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -103,11 +110,13 @@ std::string WithUnixLineEnds(const std::string& text) {
 
 }  // namespace
 
+bool HaveFaultInjection() { return false; }
+
 RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
-                    const std::string& argv0, uint64_t /*fileSizeLimit*/) {
+                    const RunOptions& options) {
   TempDir capture;
   RunResult result;
-  std::wstring commandLine = Quote(fs::path(argv0).wstring());
+  std::wstring commandLine = Quote(fs::path(options.argv0).wstring());
   for (const fs::path& arg : args) commandLine += L" " + Quote(arg.wstring());
   HANDLE out = CreateCapture(capture / "stdout");
   HANDLE err = CreateCapture(capture / "stderr");
@@ -138,43 +147,107 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
 
 #else
 
+bool HaveFaultInjection() {
+#ifdef D88FAULT_PATH
+  return true;
+#else
+  return false;
+#endif
+}
+
+namespace {
+
+// In the child: the environment that `options` asks for.
+void SetEnvironment(const RunOptions& options) {
+  for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE"}) unsetenv(name);
+  std::vector<std::string> settings = options.environment;
+#ifdef D88FAULT_PATH
+  if (!options.faults.empty()) {
+    settings.push_back(std::string("LD_PRELOAD=") + D88FAULT_PATH);
+    // A sanitizer runtime would otherwise refuse to come second.
+    settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    settings.insert(settings.end(), options.faults.begin(),
+                    options.faults.end());
+  }
+#endif
+  for (const std::string& setting : settings) {
+    const size_t equals = setting.find('=');
+    setenv(setting.substr(0, equals).c_str(),
+           setting.substr(equals + 1).c_str(), 1);
+  }
+}
+
+// A pseudo-terminal in raw mode, so that its bytes pass unchanged; false
+// when none can be had.
+bool OpenRawTerminal(int* master, int* slave) {
+  if (openpty(master, slave, nullptr, nullptr, nullptr) != 0) return false;
+  struct termios mode;
+  if (tcgetattr(*slave, &mode) == 0) {
+    cfmakeraw(&mode);
+    tcsetattr(*slave, TCSANOW, &mode);
+  }
+  return true;
+}
+
+}  // namespace
+
 RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
-                    const std::string& argv0, uint64_t fileSizeLimit) {
+                    const RunOptions& options) {
   TempDir capture;
   const std::string outPath = (capture / "stdout").string();
   const std::string errPath = (capture / "stderr").string();
   const std::string tool = ToolPath().string();
   const std::string dir = workDir.string();
-  std::vector<std::string> strings = {argv0};
+  std::vector<std::string> strings = {options.argv0};
   for (const fs::path& arg : args) strings.push_back(arg.string());
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
   RunResult result;
+  int master = -1, slave = -1;
+  if (options.stderrOnTerminal && !OpenRawTerminal(&master, &slave))
+    return result;
   const pid_t pid = fork();
   if (pid < 0) return result;
   if (pid == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        slave >= 0 ? slave
+                   : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(dir.c_str()) != 0)
       _exit(127);
-    if (fileSizeLimit != 0) {
+    if (master >= 0) close(master);
+    if (options.fileSizeLimit != 0) {
       // A write past the limit then fails with EFBIG instead of a signal.
       signal(SIGXFSZ, SIG_IGN);
-      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
-                             static_cast<rlim_t>(fileSizeLimit)};
+      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                             static_cast<rlim_t>(options.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
+    for (const int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
+    SetEnvironment(options);
     execv(tool.c_str(), argv.data());
     _exit(127);
   }
+  if (master >= 0) {
+    // The terminal's other side reads until the tool's end closes it.
+    close(slave);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(master, buffer, sizeof buffer)) > 0 ||
+           (got < 0 && errno == EINTR))
+      if (got > 0) result.err.append(buffer, static_cast<size_t>(got));
+    close(master);
+  }
   int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    result.status = WEXITSTATUS(status);
+  if (waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
   result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  if (master < 0) result.err = Slurp(errPath);
   return result;
 }
 

@@ -30,18 +30,38 @@ class TempDir {
 
 struct RunResult {
   int status = -1;  // the exit status; -1 when the process did not exit
+  int signal = 0;   // the signal that ended the process, or 0 (POSIX)
   std::string out;  // standard output, byte for byte but for line ends
   std::string err;  // standard error, likewise
 };
 
-// Runs the tool in `workDir` with `args` behind the program name `argv0`.
-// Limits the size of files the tool may write to `fileSizeLimit` bytes when
-// it is not 0 (POSIX only). Line ends of text-mode output come back as LF
-// on every platform.
+struct RunOptions {
+  std::string argv0 = "d88extract";
+  // Limits the size of files the tool may write to this many bytes when not
+  // 0 (POSIX only).
+  uint64_t fileSizeLimit = 0;
+  // NAME=VALUE settings for the tool's environment, which otherwise keeps
+  // the tests' own but for LANG, LC_ALL and LC_CTYPE (POSIX only).
+  std::vector<std::string> environment;
+  // Standard error on a pseudo-terminal in raw mode, whose bytes come back
+  // in `err` unchanged (POSIX only).
+  bool stderrOnTerminal = false;
+  // Signals that the tool starts with ignored, as under nohup (POSIX only).
+  std::vector<int> ignoredSignals;
+  // Loads the fault injection library with these settings
+  // (D88FAULT_...=VALUE; Linux only, see HaveFaultInjection).
+  std::vector<std::string> faults;
+};
+
+// Runs the tool in `workDir` with `args` behind the program name
+// `options.argv0`. Line ends of text-mode output come back as LF on every
+// platform.
 RunResult RunToolIn(const std::filesystem::path& workDir,
                     const std::vector<std::filesystem::path>& args,
-                    const std::string& argv0 = "d88extract",
-                    uint64_t fileSizeLimit = 0);
+                    const RunOptions& options = {});
+
+// Whether RunOptions::faults can be used on this platform.
+bool HaveFaultInjection();
 
 // The path of the tool binary under test.
 std::filesystem::path ToolPath();

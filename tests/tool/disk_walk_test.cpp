@@ -10,9 +10,11 @@ using DiskWalkTest = ToolTest;
 TEST_F(DiskWalkTest, WrongArgumentCountPrintsUsage) {
   const std::vector<std::vector<std::filesystem::path>> argLists = {
       {}, {"a.d88", "b.d88"}, {"a.d88", "b.d88", "c.d88"}};
+  RunOptions renamed;
+  renamed.argv0 = "my-extract";
   for (const auto& args : argLists) {
     SCOPED_TRACE(args.size());
-    const RunResult run = RunToolIn(work.path(), args, "my-extract");
+    const RunResult run = RunToolIn(work.path(), args, renamed);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Usage: my-extract [d88file]\n");
     EXPECT_EQ(run.out, "");

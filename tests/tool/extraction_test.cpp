@@ -155,22 +155,6 @@ TEST_F(ExtractionTest, UncreatableOutputIsReportedAndTheRestWritten) {
   EXPECT_EQ(work.List().size(), 9u);  // no temporary file left
 }
 
-// An output whose temporary file cannot be made keeps the earlier file.
-TEST_F(ExtractionTest, UnwritableTemporaryKeepsTheEarlierFile) {
-  image.AddDisk(StandardDisk(Kind::Scenario, 1));
-  ASSERT_EQ(Run().status, 0);
-  fs::create_directory(work / "MUS100.d88extract-tmp");
-  ImageBuilder again;
-  const Disk& second = again.AddDisk(StandardDisk(Kind::Scenario, 2));
-  const RunResult run = Run(again.Build());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, ScenarioDiskMessage + WriteFailedMessage("MUS100"));
-  EXPECT_EQ(Output("MUS100"),
-            ExpectedFile(image.disk(0), CatalogueOf(Kind::Scenario)[0]));
-  EXPECT_EQ(Output("MUS101"),
-            ExpectedFile(second, CatalogueOf(Kind::Scenario)[1]));
-}
-
 #ifndef _WIN32
 // A write that fails part way leaves the complete file of an earlier run.
 TEST_F(ExtractionTest, FailedWriteKeepsTheEarlierFile) {
@@ -179,7 +163,9 @@ TEST_F(ExtractionTest, FailedWriteKeepsTheEarlierFile) {
   ImageBuilder again;
   const Disk& second = again.AddDisk(StandardDisk(Kind::System, 2));
   // DRIVER (2044 bytes) cannot be written in full; the others fit.
-  const RunResult run = Run(again.Build(), /*fileSizeLimit=*/2000);
+  RunOptions limited;
+  limited.fileSizeLimit = 2000;
+  const RunResult run = Run(again.Build(), limited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, SystemDiskMessage + WriteFailedMessage("DRIVER"));
   EXPECT_EQ(Output("DRIVER"),

@@ -41,6 +41,10 @@ inline const std::string CampaignDiskMessage = FromHex(
 inline const std::string OpenFailedMessage = FromHex(
     "83 74 83 40 83 43 83 8B 82 F0 83 49 81 5B 83 76 83 93 82 C5 82 AB 82 DC "
     "82 B9 82 F1 2E 0A");
+// "ファイルを最後まで読めませんでした.\n"
+inline const std::string ImageReadFailedMessage = FromHex(
+    "83 74 83 40 83 43 83 8B 82 F0 8D C5 8C E3 82 DC 82 C5 93 C7 82 DF 82 DC "
+    "82 B9 82 F1 82 C5 82 B5 82 BD 2E 0A");
 
 // "NAME を読めませんでした.\n"
 inline std::string FileMissingMessage(const std::string& name) {
@@ -89,10 +93,11 @@ inline std::vector<uint8_t> ExpectedFile(const Disk& disk,
 class ToolTest : public ::testing::Test {
  protected:
   // Runs the tool in `work` on `bytes`, stored outside `work`.
-  RunResult Run(const std::vector<uint8_t>& bytes, uint64_t fileSizeLimit = 0) {
+  RunResult Run(const std::vector<uint8_t>& bytes,
+                const RunOptions& options = {}) {
     const std::filesystem::path path = images / "image.d88";
     EXPECT_TRUE(WriteFile(path, bytes));
-    return RunToolIn(work.path(), {path}, "d88extract", fileSizeLimit);
+    return RunToolIn(work.path(), {path}, options);
   }
   RunResult Run() { return Run(image.Build()); }
 

@@ -1,0 +1,63 @@
+# Installation and the packages that `cmake --build BUILD --target package`
+# makes: a Debian package on Linux, a .zip for the Windows cross build.
+
+if(WIN32)
+  install(TARGETS d88extract RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+else()
+  install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The manual page and the changelog are installed compressed, as Debian
+  # wants them; -n keeps the name and time stamp out of the archive.
+  find_program(D88EXTRACT_GZIP gzip)
+  set(d88extract_docs ${CMAKE_BINARY_DIR}/docs)
+  if(D88EXTRACT_GZIP)
+    add_custom_command(
+      OUTPUT ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${d88extract_docs}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/d88extract.1
+              ${PROJECT_SOURCE_DIR}/packaging/changelog ${d88extract_docs}
+      COMMAND ${D88EXTRACT_GZIP} -9nf ${d88extract_docs}/d88extract.1
+              ${d88extract_docs}/changelog
+      DEPENDS d88extract.1 packaging/changelog
+      VERBATIM)
+    add_custom_target(docs ALL
+      DEPENDS ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz)
+    install(FILES ${d88extract_docs}/d88extract.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${d88extract_docs}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  else()
+    install(FILES d88extract.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+  install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME d88extract)
+set(CPACK_PACKAGE_VENDOR "The d88extract developers")
+set(CPACK_PACKAGE_CONTACT "The d88extract developers <d88extract@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "copy the data files out of D88 floppy-disk images")
+set(CPACK_PACKAGE_DESCRIPTION
+    "d88extract reads a D88 floppy-disk image file, which may hold several
+disks back to back, recognises the system, scenario and campaign disks of
+one set by an identification sector, and copies their data files, byte for
+byte, into the current directory. Other disks are passed over. The tool
+takes no options and keeps no state.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME d88extract-${PROJECT_VERSION}-win64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The dependencies come from the binary's own (dpkg-shlibdeps).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)

@@ -1,0 +1,76 @@
+// A preload library for the tests: makes the tool's system calls fail the
+// way a failing disk or a killed run does, chosen by environment variables.
+//
+//   D88FAULT_PREAD_FAIL=N     the Nth pread fails with EIO (counting from 1)
+//   D88FAULT_PREAD_CHOP=1     every pread is first interrupted (EINTR), then
+//                             delivers at most 7 bytes
+//   D88FAULT_KILL_AT_WRITE=N  the Nth write to a file other than the
+//                             standard streams writes half of its bytes,
+//                             then the process sends itself D88FAULT_SIGNAL
+//                             (default SIGTERM)
+#include <dlfcn.h>
+#include <errno.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+long Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? 0 : std::atol(value);
+}
+
+using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
+using WriteFunction = ssize_t (*)(int, const void*, size_t);
+
+ssize_t FaultyPread(PreadFunction real, int fd, void* buffer, size_t count,
+                    off_t offset) {
+  static long calls = 0;
+  static bool interrupted = false;
+  if (++calls == Setting("D88FAULT_PREAD_FAIL")) {
+    errno = EIO;
+    return -1;
+  }
+  if (Setting("D88FAULT_PREAD_CHOP") != 0) {
+    interrupted = !interrupted;
+    if (interrupted) {
+      errno = EINTR;
+      return -1;
+    }
+    if (count > 7) count = 7;
+  }
+  return real(fd, buffer, count, offset);
+}
+
+}  // namespace
+
+extern "C" {
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  static const auto real =
+      reinterpret_cast<PreadFunction>(dlsym(RTLD_NEXT, "pread"));
+  return FaultyPread(real, fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+  static const auto real =
+      reinterpret_cast<PreadFunction>(dlsym(RTLD_NEXT, "pread64"));
+  return FaultyPread(real, fd, buffer, count, offset);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  static const auto real =
+      reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
+  static long calls = 0;
+  if (fd > 2 && ++calls == Setting("D88FAULT_KILL_AT_WRITE")) {
+    real(fd, buffer, count / 2);
+    const long signal = Setting("D88FAULT_SIGNAL");
+    raise(signal != 0 ? static_cast<int>(signal) : SIGTERM);
+  }
+  return real(fd, buffer, count);
+}
+
+}  // extern "C"

@@ -1,0 +1,73 @@
+// A run that is killed while it writes an output leaves only complete
+// files: the tool's own handler removes the half-written temporary file and
+// the process still ends by the signal. The signal is real: the fault
+// injection library raises it in the middle of an output's write.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tool_fixture.h"
+
+namespace testimage {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class InterruptionTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+    image.AddDisk(StandardDisk(Kind::System));
+    ASSERT_TRUE(WriteFile(images / "image.d88", image.Build()));
+  }
+  // A run in `dir` killed by `signal` half way through the write of MUS001,
+  // the third output.
+  RunResult RunKilledBy(const TempDir& dir, int signal,
+                        std::vector<int> ignored = {}) {
+    RunOptions options;
+    options.faults = {"D88FAULT_KILL_AT_WRITE=3",
+                      "D88FAULT_SIGNAL=" + std::to_string(signal)};
+    options.ignoredSignals = std::move(ignored);
+    return RunToolIn(dir.path(), {images / "image.d88"}, options);
+  }
+};
+
+TEST_F(InterruptionTest, KilledRunLeavesOnlyCompleteFiles) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const RunResult run = RunKilledBy(dir, signal);
+    EXPECT_EQ(run.signal, signal);
+    EXPECT_EQ(run.status, -1);
+    // DRIVER and MUS000 were renamed into place before; nothing of MUS001.
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"DRIVER", "MUS000"}));
+    const std::vector<CatalogueFile> files = CatalogueOf(Kind::System);
+    EXPECT_EQ(ReadFile(dir / "DRIVER"), ExpectedFile(image.disk(0), files[0]));
+    EXPECT_EQ(ReadFile(dir / "MUS000"), ExpectedFile(image.disk(0), files[1]));
+  }
+}
+
+// The handler removes only the file this run created: a stale temporary
+// file that took the first name stays as it was.
+TEST_F(InterruptionTest, KilledRunRemovesOnlyItsOwnTemporaryFile) {
+  const Bytes stale = {'s', 't', 'a', 'l', 'e'};
+  ASSERT_TRUE(WriteFile(work / "MUS001.d88extract-tmp", stale));
+  const RunResult run = RunKilledBy(work, SIGTERM);
+  EXPECT_EQ(run.signal, SIGTERM);
+  EXPECT_EQ(work.List(), (std::vector<std::string>{"DRIVER", "MUS000",
+                                                   "MUS001.d88extract-tmp"}));
+  EXPECT_EQ(Output("MUS001.d88extract-tmp"), stale);
+}
+
+// A signal that the caller ignores, as nohup does with SIGHUP, stays
+// ignored: the run goes on to the end.
+TEST_F(InterruptionTest, IgnoredSignalStaysIgnored) {
+  const RunResult run = RunKilledBy(work, SIGHUP, {SIGHUP});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(work.List().size(), 7u);
+}
+
+}  // namespace
+}  // namespace testimage

@@ -1,0 +1,149 @@
+// A read of the image that fails is never taken for the end of the file:
+// the run says that the image could not be read in full and ends with
+// status 1, after extracting all that it could read. The errors are real
+// failing system calls, injected into the tool by preloading.
+#include <gtest/gtest.h>
+
+#include "tool_fixture.h"
+
+#ifndef _WIN32
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace testimage {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReadErrorTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    image.AddDisk(StandardDisk(Kind::System, 1));
+    image.AddDisk(StandardDisk(Kind::Scenario, 2));
+    image.AddDisk(StandardDisk(Kind::Campaign, 3));
+  }
+  // The files of disks `disks` of the image, less those in `except`, hold
+  // what the disk stores, and nothing else is in the working directory but
+  // the `others`.
+  void ExpectFilesOf(const std::vector<size_t>& disks,
+                     const std::vector<std::string>& except,
+                     std::vector<std::string> others = {}) {
+    const Kind kinds[] = {Kind::System, Kind::Scenario, Kind::Campaign};
+    std::vector<std::string> names = std::move(others);
+    for (size_t d : disks) {
+      for (const CatalogueFile& file : CatalogueOf(kinds[d])) {
+        if (std::find(except.begin(), except.end(), file.name) != except.end())
+          continue;
+        names.push_back(file.name);
+        EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(d), file))
+            << file.name;
+      }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(work.List(), names);
+  }
+};
+
+// The reads of the image, in order: the four headers of the scan (the last
+// one finds the end), then per disk its header again, its identification
+// track and the tracks of its files.
+TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  struct Case {
+    const char* what;
+    int read;  // the pread that fails, from 1
+    std::string err;
+    std::vector<size_t> disks;        // whose files are written
+    std::vector<std::string> absent;  // of those, the files not written
+  };
+  const Case cases[] = {
+      {"the second disk's header: the disks behind it cannot be found", 2,
+       SystemDiskMessage + ImageReadFailedMessage, {0}, {}},
+      {"the first disk's header at its selection", 5,
+       ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
+       {1, 2}, {}},
+      {"the first disk's identification track", 6,
+       ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
+       {1, 2}, {}},
+      {"DRIVER's track", 7,
+       SystemDiskMessage + FileMissingMessage("DRIVER") + ScenarioDiskMessage +
+           CampaignDiskMessage + ImageReadFailedMessage,
+       {0, 1, 2}, {"DRIVER"}},
+  };
+  const std::vector<uint8_t> bytes = image.Build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : work.List()) fs::remove(work / name);
+    RunOptions options;
+    options.faults = {"D88FAULT_PREAD_FAIL=" + std::to_string(c.read)};
+    const RunResult run = Run(bytes, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    ExpectFilesOf(c.disks, c.absent);
+  }
+}
+
+// MUS002 runs from track 25 on into track 26; a failed read of track 26
+// breaks it off after the four sectors of track 25.
+TEST_F(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  RunOptions options;
+  options.faults = {"D88FAULT_PREAD_FAIL=11"};
+  const RunResult run = Run(image.Build(), options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, SystemDiskMessage +
+                         FileIncompleteMessage("MUS002", 4 * 256 - 4, 1532) +
+                         ScenarioDiskMessage + CampaignDiskMessage +
+                         ImageReadFailedMessage);
+  const std::vector<uint8_t> run25 = image.disk(0).RunBytes(25, 13, 4 * 256);
+  EXPECT_EQ(Output("MUS002"),
+            std::vector<uint8_t>(run25.begin() + 4, run25.end()));
+  ExpectFilesOf({0, 1, 2}, {"MUS002"}, {"MUS002"});
+}
+
+// Reads that are interrupted and deliver a few bytes at a time are read
+// on to the end: the files are the same as from whole reads.
+TEST_F(ReadErrorTest, InterruptedAndShortReadsAreReadOn) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  RunOptions options;
+  options.faults = {"D88FAULT_PREAD_CHOP=1"};
+  const RunResult run = Run(image.Build(), options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            SystemDiskMessage + ScenarioDiskMessage + CampaignDiskMessage);
+  ExpectFilesOf({0, 1, 2}, {});
+}
+
+// What cannot be read at any position is not an image, however it opens.
+TEST_F(ReadErrorTest, OnlyFilesThatCanBeReadAnywhereOpen) {
+  std::vector<std::pair<const char*, fs::path>> cases = {
+      {"a directory", images.path()}};
+#ifndef _WIN32
+  // A pipe with no writer: the open itself must not wait for one.
+  const fs::path fifo = images / "pipe.d88";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"a pipe", fifo});
+  int master = -1, slave = -1;
+  char terminal[256] = "";
+  if (openpty(&master, &slave, terminal, nullptr, nullptr) == 0)
+    cases.push_back({"a terminal", terminal});
+#endif
+  for (const auto& [what, path] : cases) {
+    SCOPED_TRACE(what);
+    const RunResult run = RunToolIn(work.path(), {path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, OpenFailedMessage);
+    EXPECT_EQ(run.out, "");
+  }
+#ifndef _WIN32
+  if (master >= 0) {
+    close(master);
+    close(slave);
+  }
+#endif
+}
+
+}  // namespace
+}  // namespace testimage
