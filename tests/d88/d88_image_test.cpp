@@ -148,6 +148,8 @@ TEST_F(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
       {"size field before the start", 1, -700, -1, 0, 1},
       {"size field 0 finds the same header up to the limit", 1, 0, -1, 0,
        MaxDisks},
+      {"exactly 64 disks", 64, real, -1, 0, 64},
+      {"65 disks", 65, real, -1, 0, 64},
       {"more disks than the limit", MaxDisks + 3, real, -1, 0, MaxDisks},
   };
   for (const Case& c : cases) {
@@ -235,12 +237,18 @@ TEST_F(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
   disk.trackOffsetOverrides[1] = size + 1;  // past the disk's size
   disk.trackOffsetOverrides[5] = size;      // passes, but the file ends there
   disk.trackOffsetOverrides[6] = -689;      // before the file
-  OpenAndSelect();
+  // Past the disk's size, but inside the file: on the next disk's track 0,
+  // whose records (C 0, H 0) are asked for below.
+  disk.trackOffsetOverrides[7] = size + 688;
+  image.AddDisk(DiskWithTracks({0}, 2)).sizeField = 688 + 16 * 272;
+  ASSERT_TRUE(OpenImage());
+  ASSERT_TRUE(reader.SelectDisk(0));
   uint8_t buffer[256];
   EXPECT_EQ(Read(0, 1, buffer, 256), 256);
-  for (int track : {-1, 1, 2, 3, 5, 6, 164, 1000}) {
+  for (int track : {-1, 1, 2, 3, 5, 6, 7, 164, 1000}) {
     SCOPED_TRACE(track);
     EXPECT_EQ(Read(track, 1, buffer, 256), 0);
+    EXPECT_EQ(reader.ReadSector(track, 0, 0, 1, 1, buffer, 256), 0);
     EXPECT_EQ(reader.ReadTrackIds(track, buffer, 256), 0);
   }
 }
@@ -284,14 +292,80 @@ TEST_F(D88ImageTest, ReadSectorsRunsAcrossTracks) {
             image.disk(0).RunBytes(25, 13, 6 * 256));
 }
 
-TEST_F(D88ImageTest, ReadSectorsHonoursTheSectorRange) {
+// Only the last sector of the range moves a run to the next track; the
+// range is not checked.
+TEST_F(D88ImageTest, ReadSectorsStepsByTheSectorRange) {
+  struct Case {
+    const char* what;
+    int32_t first, last;  // the sector range
+    int32_t r;            // the run's first sector, on track 0
+    int32_t sectors;      // asked for
+    std::vector<std::pair<int, int>> read;  // (track, r) delivered, in order
+  };
+  const Case cases[] = {
+      {"range 3 to 4: on from sector 4 to sector 3 of track 1",
+       3,
+       4,
+       4,
+       3,
+       {{0, 4}, {1, 3}, {1, 4}}},
+      {"a start above the last sector numbers on in the same track",
+       1,
+       4,
+       6,
+       16,
+       {{0, 6},
+        {0, 7},
+        {0, 8},
+        {0, 9},
+        {0, 10},
+        {0, 11},
+        {0, 12},
+        {0, 13},
+        {0, 14},
+        {0, 15},
+        {0, 16}}},
+      {"a start above every sector of the track reads nothing",
+       1,
+       16,
+       17,
+       1,
+       {}},
+      {"a first sector above the last restarts above it",
+       5,
+       3,
+       2,
+       16,
+       {{0, 2},
+        {0, 3},
+        {1, 5},
+        {1, 6},
+        {1, 7},
+        {1, 8},
+        {1, 9},
+        {1, 10},
+        {1, 11},
+        {1, 12},
+        {1, 13},
+        {1, 14},
+        {1, 15},
+        {1, 16}}},
+  };
   image.AddDisk(DiskWithTracks({0, 1}));
   OpenAndSelect();
-  reader.SetSectorRange(3, 4);
-  uint8_t buffer[3 * 256];
-  ASSERT_EQ(reader.ReadSectors(0, 0, 0, 4, 1, buffer, sizeof buffer), 3 * 256);
-  EXPECT_EQ(Bytes(buffer + 256, buffer + 512), Data(1, 3));
-  EXPECT_EQ(Bytes(buffer + 512, buffer + 768), Data(1, 4));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reader.SetSectorRange(c.first, c.last);
+    uint8_t buffer[16 * 256];
+    const int32_t got =
+        reader.ReadSectors(0, 0, 0, c.r, 1, buffer, c.sectors * 256);
+    Bytes expected;
+    for (const auto& [track, r] : c.read)
+      expected.insert(expected.end(), Data(track, r).begin(),
+                      Data(track, r).end());
+    ASSERT_EQ(got, static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(Bytes(buffer, buffer + got), expected);
+  }
 }
 
 TEST_F(D88ImageTest, ReadSectorsCountsOnlyWholeSectors) {

@@ -50,6 +50,27 @@ TEST_F(DiskWalkTest, ReportsEveryKnownDiskInOrder) {
             CampaignDiskMessage + SystemDiskMessage + ScenarioDiskMessage);
 }
 
+// At most 64 disks are taken from a file: the 64th is visited, the 65th is
+// not read.
+TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisks) {
+  for (const int disks : {64, 65}) {
+    SCOPED_TRACE(disks);
+    ImageBuilder many;
+    for (int d = 0; d < 63; ++d) {
+      Disk& disk = many.AddDisk(Disk());  // only an unknown identification
+      disk.AddStandardTrack(75);
+    }
+    many.AddDisk(CatalogueDisk(Kind::Scenario));
+    if (disks == 65) many.AddDisk(CatalogueDisk(Kind::Campaign));
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(images / "many.d88", many.Build()));
+    const RunResult run = RunToolIn(dir.path(), {images / "many.d88"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, ScenarioDiskMessage);
+    EXPECT_EQ(dir.List().size(), 9u);
+  }
+}
+
 TEST_F(DiskWalkTest, SignaturesDecideByTheirLengthsInOrder) {
   struct Case {
     const char* what;

@@ -109,13 +109,20 @@ TEST_F(ExtractionTest, LaterDiskAndLaterRunReplaceTheFiles) {
 TEST_F(ExtractionTest, BrokenRunKeepsOnlyTheBytesRead) {
   // A long file first, so that the transfer buffer holds stale bytes where
   // the broken file's missing part would be.
-  Disk& disk = image.AddDisk(StandardDisk(Kind::Campaign));
-  disk.RemoveSector(72, 5);  // MUS205 breaks after four sectors
+  image.AddDisk(StandardDisk(Kind::Campaign))
+      .RemoveSector(72, 5);  // MUS205 breaks after four sectors
+  // A clean disk behind it does not make the run a success.
+  image.AddDisk(StandardDisk(Kind::System, 2));
+  const Disk& disk = image.disk(0);
   const RunResult run = Run();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, CampaignDiskMessage +
-                         FileIncompleteMessage("MUS205", 4 * 256 - 4, 3068));
-  EXPECT_EQ(run.out, Lines(ProgressLines(Kind::Campaign)));
+                         FileIncompleteMessage("MUS205", 4 * 256 - 4, 3068) +
+                         SystemDiskMessage);
+  std::vector<std::string> lines = ProgressLines(Kind::Campaign);
+  for (const std::string& line : ProgressLines(Kind::System))
+    lines.push_back(line);
+  EXPECT_EQ(run.out, Lines(lines));
   const Bytes expected = disk.RunBytes(72, 1, 4 * 256);
   EXPECT_EQ(Output("MUS205"), Bytes(expected.begin() + 4, expected.end()));
   for (const CatalogueFile& file : CatalogueOf(Kind::Campaign))
@@ -142,17 +149,23 @@ TEST_F(ExtractionTest, MissingFirstSectorMakesNoFile) {
 
 TEST_F(ExtractionTest, UncreatableOutputIsReportedAndTheRestWritten) {
   image.AddDisk(StandardDisk(Kind::Scenario));
+  // A clean disk behind it does not make the run a success.
+  image.AddDisk(StandardDisk(Kind::Campaign, 2));
   fs::create_directory(work / "MUS101");
   const RunResult run = Run();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, ScenarioDiskMessage + WriteFailedMessage("MUS101"));
-  EXPECT_EQ(run.out, Lines(ProgressLines(Kind::Scenario)));
+  EXPECT_EQ(run.err, ScenarioDiskMessage + WriteFailedMessage("MUS101") +
+                         CampaignDiskMessage);
+  std::vector<std::string> lines = ProgressLines(Kind::Scenario);
+  for (const std::string& line : ProgressLines(Kind::Campaign))
+    lines.push_back(line);
+  EXPECT_EQ(run.out, Lines(lines));
   EXPECT_TRUE(fs::is_directory(work / "MUS101"));
   for (const CatalogueFile& file : CatalogueOf(Kind::Scenario))
     if (file.name != "MUS101") {
       EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(0), file));
     }
-  EXPECT_EQ(work.List().size(), 9u);  // no temporary file left
+  EXPECT_EQ(work.List().size(), 9u + 8u);  // no temporary file left
 }
 
 #ifndef _WIN32

@@ -59,18 +59,27 @@ TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
     std::vector<std::string> absent;  // of those, the files not written
   };
   const Case cases[] = {
-      {"the second disk's header: the disks behind it cannot be found", 2,
-       SystemDiskMessage + ImageReadFailedMessage, {0}, {}},
-      {"the first disk's header at its selection", 5,
+      {"the second disk's header: the disks behind it cannot be found",
+       2,
+       SystemDiskMessage + ImageReadFailedMessage,
+       {0},
+       {}},
+      {"the first disk's header at its selection",
+       5,
        ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
-       {1, 2}, {}},
-      {"the first disk's identification track", 6,
+       {1, 2},
+       {}},
+      {"the first disk's identification track",
+       6,
        ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
-       {1, 2}, {}},
-      {"DRIVER's track", 7,
+       {1, 2},
+       {}},
+      {"DRIVER's track",
+       7,
        SystemDiskMessage + FileMissingMessage("DRIVER") + ScenarioDiskMessage +
            CampaignDiskMessage + ImageReadFailedMessage,
-       {0, 1, 2}, {"DRIVER"}},
+       {0, 1, 2},
+       {"DRIVER"}},
   };
   const std::vector<uint8_t> bytes = image.Build();
   for (const Case& c : cases) {
