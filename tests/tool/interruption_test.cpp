@@ -8,6 +8,8 @@
 
 #include "tool_fixture.h"
 
+#ifndef _WIN32
+
 namespace testimage {
 namespace {
 
@@ -71,3 +73,5 @@ TEST_F(InterruptionTest, IgnoredSignalStaysIgnored) {
 
 }  // namespace
 }  // namespace testimage
+
+#endif  // _WIN32

@@ -10,6 +10,8 @@
 namespace testimage {
 namespace {
 
+#ifndef _WIN32
+
 // The UTF-8 of the messages, written as escapes so that the source file's
 // encoding cannot change them.
 // "シナリオディスクを認識しました.\n"
@@ -28,8 +30,6 @@ std::string FileMissingUtf8(const std::string& name) {
          " \xE3\x82\x92\xE8\xAA\xAD\xE3\x82\x81\xE3\x81\xBE\xE3\x81\x9B\xE3\x82"
          "\x93\xE3\x81\xA7\xE3\x81\x97\xE3\x81\x9F.\n";
 }
-
-#ifndef _WIN32
 
 TEST(ConvertMessageTest, ConvertsWholeMessagesOrNothing) {
   struct Case {
