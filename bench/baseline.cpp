@@ -1,7 +1,7 @@
 // The benchmark's baseline: the least work a run of the tool could do on an
 // image, built like the tool (C library only). Reads the image file once
-// into memory and writes files of the given sizes (named out0, out1, ...)
-// into the working directory.
+// into memory and writes the files given as NAME=SIZE into the working
+// directory.
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
   std::fclose(in);
   size_t offset = 0;
   for (int i = 2; i < argc; ++i) {
-    const size_t size = std::strtoul(argv[i], nullptr, 10);
-    if (offset + size > static_cast<size_t>(length)) offset = 0;
     char name[32];
-    std::snprintf(name, sizeof name, "out%d", i - 2);
+    size_t size = 0;
+    if (std::sscanf(argv[i], "%31[^=]=%zu", name, &size) != 2) return 1;
+    if (offset + size > static_cast<size_t>(length)) offset = 0;
     std::FILE* out = std::fopen(name, "wb");
     if (out == nullptr) return 1;
     std::fwrite(image + offset, 1, size, out);

@@ -1,8 +1,10 @@
-// Times whole runs of the tool against a baseline on three generated
-// images, and reports the tool's peak resident size and the system calls it
-// makes on the image. POSIX only.
+// Times whole runs of the tool on generated images side by side with the
+// limit (a program that only writes the same files, reading nothing) and a
+// baseline (one that reads the whole image into memory and writes them),
+// and reports the tool's peak resident size and how many bytes it reads of
+// the image against the record bytes its walk must visit. POSIX only.
 //
-//   whole_run_bench TOOL BASELINE IDLE WORKDIR [RUNS]
+//   whole_run_bench TOOL BASELINE LIMIT IDLE WORKDIR [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +30,8 @@ namespace {
 
 struct Scenario {
   const char* name;
-  double goal;  // whole run within this many times the baseline; 0: none
   ImageBuilder image;
-  std::vector<std::string> sizes;  // of the files one run writes
+  std::vector<Kind> kinds;  // of the disks, in order
 };
 
 struct Sample {
@@ -37,7 +39,7 @@ struct Sample {
   long maxRssKiB;
 };
 
-// Runs `argv` in `dir` with its output discarded.
+// Runs `args` in `dir` with its output discarded.
 Sample RunIn(const fs::path& dir, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   std::vector<std::string> copy = args;
@@ -65,23 +67,39 @@ Sample RunIn(const fs::path& dir, const std::vector<std::string>& args) {
           usage.ru_maxrss};
 }
 
-// Median time and largest peak resident size of `runs` runs, each in a
-// fresh directory.
-Sample Measure(const fs::path& root, const std::vector<std::string>& args,
-               int runs) {
-  std::vector<double> times;
-  long rss = 0;
+struct Figures {
+  double ms;      // median
+  double lowMs;   // first quartile
+  double highMs;  // third quartile
+  long maxRssKiB;
+};
+
+// Runs each of `commands` `runs` times, taking turns so that the machine's
+// drift falls on all of them alike, each run in a fresh directory.
+std::vector<Figures> Measure(
+    const fs::path& root, const std::vector<std::vector<std::string>>& commands,
+    int runs) {
+  std::vector<std::vector<double>> times(commands.size());
+  std::vector<long> rss(commands.size(), 0);
   for (int i = 0; i < runs; ++i) {
-    const fs::path dir = root / ("run" + std::to_string(i));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const Sample sample = RunIn(dir, args);
-    fs::remove_all(dir);
-    times.push_back(sample.ms);
-    rss = std::max(rss, sample.maxRssKiB);
+    for (size_t c = 0; c < commands.size(); ++c) {
+      const fs::path dir = root / "run";
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const Sample sample = RunIn(dir, commands[c]);
+      times[c].push_back(sample.ms);
+      rss[c] = std::max(rss[c], sample.maxRssKiB);
+    }
   }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], rss};
+  fs::remove_all(root / "run");
+  std::vector<Figures> figures;
+  for (size_t c = 0; c < commands.size(); ++c) {
+    std::vector<double>& t = times[c];
+    std::sort(t.begin(), t.end());
+    figures.push_back(
+        {t[t.size() / 2], t[t.size() / 4], t[(3 * t.size()) / 4], rss[c]});
+  }
+  return figures;
 }
 
 std::string FindStrace() {
@@ -92,11 +110,11 @@ std::string FindStrace() {
   return "";
 }
 
-// The reads and seeks one run of the tool makes on the image's descriptor,
-// and the bytes those reads delivered; -1 without strace.
-long ImageSyscalls(const fs::path& root, const std::string& tool,
-                   const std::string& image, long* bytesRead) {
-  *bytesRead = 0;
+// The bytes that one run of the tool reads from the image, and in how many
+// calls; -1 without strace.
+long ImageBytesRead(const fs::path& root, const std::string& tool,
+                    const std::string& image, long* calls) {
+  *calls = 0;
   const std::string strace = FindStrace();
   if (strace.empty()) return -1;
   const fs::path dir = root / "strace";
@@ -107,7 +125,7 @@ long ImageSyscalls(const fs::path& root, const std::string& tool,
   fs::remove_all(dir);
   std::ifstream in(log);
   std::string line, fd;
-  long calls = 0;
+  long bytes = 0;
   while (std::getline(in, line)) {
     if (fd.empty()) {
       if (line.rfind("openat(", 0) == 0 &&
@@ -118,18 +136,43 @@ long ImageSyscalls(const fs::path& root, const std::string& tool,
     if (line.rfind("close(" + fd + ")", 0) == 0) break;
     const bool read = line.rfind("read(" + fd + ",", 0) == 0 ||
                       line.rfind("pread64(" + fd + ",", 0) == 0;
-    if (read || line.rfind("lseek(" + fd + ",", 0) == 0) {
-      ++calls;
-      if (read)
-        *bytesRead += std::atol(line.substr(line.rfind("= ") + 2).c_str());
-    }
+    if (read || line.rfind("lseek(" + fd + ",", 0) == 0) ++*calls;
+    if (read) bytes += std::atol(line.substr(line.rfind("= ") + 2).c_str());
   }
-  return calls;
+  return bytes;
 }
 
-void AddFilesOf(Scenario& scenario, Kind kind) {
-  for (const CatalogueFile& file : CatalogueOf(kind))
-    scenario.sizes.push_back(std::to_string(file.size));
+long TrackBytes(const Disk& disk, int track) {
+  const auto found = disk.tracks.find(track);
+  if (found == disk.tracks.end()) return 0;
+  long bytes = 0;
+  for (const SectorRecord& record : found->second)
+    bytes += static_cast<long>(RecordHeaderSize + record.data.size());
+  return bytes;
+}
+
+// The record bytes a run must visit: each disk's header (the first 64),
+// its identification track, and for a known disk the tracks of its files.
+long RecordBytesWalked(Scenario& scenario) {
+  long bytes = 0;
+  for (size_t d = 0; d < scenario.kinds.size() && d < 64; ++d) {
+    const Disk& disk = scenario.image.disk(d);
+    bytes += static_cast<long>(HeaderSize);
+    const std::set<int> tracks = scenario.kinds[d] == Kind::Unknown
+                                     ? std::set<int>{75}
+                                     : UsedTracks(scenario.kinds[d]);
+    for (int t : tracks) bytes += TrackBytes(disk, t);
+  }
+  return bytes;
+}
+
+std::string Sizes(const Scenario& scenario) {
+  std::string sizes;
+  for (Kind kind : scenario.kinds)
+    for (const CatalogueFile& file : CatalogueOf(kind))
+      sizes += (sizes.empty() ? "" : " ") + file.name + "=" +
+               std::to_string(file.size);
+  return sizes;
 }
 
 // Puts `count` zero-length records that match no sector in front of the
@@ -143,90 +186,110 @@ void AddDecoys(Disk& disk, Kind kind, int count) {
   }
 }
 
+void AddDisk(Scenario& scenario, Kind kind, uint32_t seed, int decoys = 0) {
+  Disk& disk = scenario.image.AddDisk(StandardDisk(kind, seed));
+  if (decoys > 0) AddDecoys(disk, kind, decoys);
+  scenario.kinds.push_back(kind);
+}
+
+std::vector<std::string> Split(const std::string& words) {
+  std::vector<std::string> split;
+  std::istringstream in(words);
+  std::string word;
+  while (in >> word) split.push_back(word);
+  return split;
+}
+
 }  // namespace
 
 // Phase two, in a fresh process image so that the children it forks start
 // small: measures the scenarios that phase one wrote to ROOT/scenarios.
-int Measure(const std::string& tool, const std::string& baseline,
-            const std::string& idle, const fs::path& root, int runs) {
-  const Sample idleRun = Measure(root, {idle}, runs);
-  std::printf("%d runs each; %u cores; idle program: %.2f ms, %ld KiB\n\n",
-              runs, std::max(1u, std::thread::hardware_concurrency()),
-              idleRun.ms, idleRun.maxRssKiB);
-  std::printf("%-24s %6s %9s %9s %7s %5s %8s %8s %11s\n", "image", "MiB",
-              "tool ms", "base ms", "ratio", "goal", "RSS KiB", "RSS/idle",
-              "image calls");
+int MeasureAll(const std::string& tool, const std::string& baseline,
+               const std::string& limit, const std::string& idle,
+               const fs::path& root, int runs) {
+  const Figures idleRun = Measure(root, {{idle}}, runs)[0];
+  std::printf(
+      "%d runs each, taking turns; %u cores; idle program: %.2f ms, "
+      "%ld KiB\n",
+      runs, std::max(1u, std::thread::hardware_concurrency()), idleRun.ms,
+      idleRun.maxRssKiB);
+  std::printf("times are medians, with the quartiles in brackets\n\n");
   std::ifstream list(root / "scenarios");
   std::string line;
   while (std::getline(list, line)) {
-    // name|goal|image|size size ...
-    const size_t a = line.find('|'), b = line.find('|', a + 1),
-                 c = line.find('|', b + 1);
-    const std::string name = line.substr(0, a);
-    const double goal = std::atof(line.substr(a + 1, b - a - 1).c_str());
-    const std::string image = line.substr(b + 1, c - b - 1);
-    std::vector<std::string> args = {baseline, image};
-    for (size_t p = c + 1; p < line.size();) {
-      const size_t q = std::min(line.find(' ', p), line.size());
-      args.push_back(line.substr(p, q - p));
+    // name|image|walked|NAME=SIZE NAME=SIZE ...
+    std::vector<std::string> fields;
+    for (size_t p = 0; p <= line.size();) {
+      const size_t q = std::min(line.find('|', p), line.size());
+      fields.push_back(line.substr(p, q - p));
       p = q + 1;
     }
-    const Sample toolRun = Measure(root, {tool, image}, runs);
-    const Sample baseRun = Measure(root, args, runs);
-    long bytesRead = 0;
-    const long calls = ImageSyscalls(root, tool, image, &bytesRead);
-    char goalText[16] = "-";
-    if (goal > 0) std::snprintf(goalText, sizeof goalText, "%.1f", goal);
+    const std::string& image = fields[1];
+    const long walked = std::atol(fields[2].c_str());
+    std::vector<std::string> limitArgs = {limit};
+    std::vector<std::string> baseArgs = {baseline, image};
+    for (const std::string& file : Split(fields[3])) {
+      limitArgs.push_back(file);
+      baseArgs.push_back(file);
+    }
+    const std::vector<Figures> f =
+        Measure(root, {{tool, image}, limitArgs, baseArgs}, runs);
+    long calls = 0;
+    const long bytes = ImageBytesRead(root, tool, image, &calls);
+    std::printf("%s (%.1f MiB, %zu files)\n", fields[0].c_str(),
+                fs::file_size(image) / 1048576.0, limitArgs.size() - 1);
     std::printf(
-        "%-24s %6.1f %9.2f %9.2f %7.2f %5s %8ld %8.2f %11ld\n", name.c_str(),
-        fs::file_size(image) / 1048576.0, toolRun.ms, baseRun.ms,
-        toolRun.ms / baseRun.ms, goalText, toolRun.maxRssKiB,
-        static_cast<double>(toolRun.maxRssKiB) / idleRun.maxRssKiB, calls);
-    if (calls >= 0)
+        "  tool %.2f ms [%.2f, %.2f], limit %.2f ms [%.2f, %.2f], "
+        "baseline %.2f ms\n",
+        f[0].ms, f[0].lowMs, f[0].highMs, f[1].ms, f[1].lowMs, f[1].highMs,
+        f[2].ms);
+    std::printf("  tool / limit %.2f (goal 1.10), tool / baseline %.2f\n",
+                f[0].ms / f[1].ms, f[0].ms / f[2].ms);
+    if (bytes >= 0)
       std::printf(
-          "%-24s %ld bytes read from the image: %.1f calls per 64 KiB\n", "",
-          bytesRead, calls / (bytesRead / 65536.0));
+          "  read %ld bytes in %ld calls for %ld record bytes walked: "
+          "%.2f (goal 2.0)\n",
+          bytes, calls, walked, static_cast<double>(bytes) / walked);
+    std::printf("  peak RSS %ld KiB (idle program %ld KiB)\n\n", f[0].maxRssKiB,
+                idleRun.maxRssKiB);
   }
   fs::remove_all(root);
   return 0;
 }
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "Usage: %s TOOL BASELINE IDLE WORKDIR [RUNS]\n",
+  if (argc < 6) {
+    std::fprintf(stderr, "Usage: %s TOOL BASELINE LIMIT IDLE WORKDIR [RUNS]\n",
                  argv[0]);
     return 2;
   }
   if (std::string(argv[1]) == "--measure")
-    return Measure(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]));
+    return MeasureAll(argv[2], argv[3], argv[4], argv[5], argv[6],
+                      std::atoi(argv[7]));
 
   const std::string tool = fs::absolute(argv[1]).string();
   const std::string baseline = fs::absolute(argv[2]).string();
-  const std::string idle = fs::absolute(argv[3]).string();
-  const fs::path root = fs::absolute(argv[4]);
-  const std::string runs = argc > 5 ? argv[5] : "21";
+  const std::string limit = fs::absolute(argv[3]).string();
+  const std::string idle = fs::absolute(argv[4]).string();
+  const fs::path root = fs::absolute(argv[5]);
+  const std::string runs = argc > 6 ? argv[6] : "21";
   fs::remove_all(root);
   fs::create_directories(root);
 
   const Kind known[] = {Kind::System, Kind::Scenario, Kind::Campaign};
   {
-    std::vector<Scenario> scenarios(3);
+    std::vector<Scenario> scenarios(4);
     scenarios[0].name = "standard, 3 disks";
-    scenarios[0].goal = 1.2;
-    scenarios[1].name = "20,000 decoys per track";
-    scenarios[1].goal = 2.0;
-    scenarios[2].name = "64 disks";
+    scenarios[1].name = "long tracks: 20,000 decoys per used track";
+    scenarios[2].name = "64 disks, 48 recognised";
+    scenarios[3].name = "64 disks, 1 recognised";
     for (int d = 0; d < 3; ++d) {
-      scenarios[0].image.AddDisk(StandardDisk(known[d], d + 1));
-      AddFilesOf(scenarios[0], known[d]);
-      Disk& decoyed = scenarios[1].image.AddDisk(StandardDisk(known[d], d + 1));
-      AddDecoys(decoyed, known[d], 20000);
-      AddFilesOf(scenarios[1], known[d]);
+      AddDisk(scenarios[0], known[d], d + 1);
+      AddDisk(scenarios[1], known[d], d + 1, 20000);
     }
     for (int d = 0; d < 64; ++d) {
-      const Kind kind = d % 4 == 3 ? Kind::Unknown : known[d % 4];
-      scenarios[2].image.AddDisk(StandardDisk(kind, d + 1));
-      AddFilesOf(scenarios[2], kind);
+      AddDisk(scenarios[2], d % 4 == 3 ? Kind::Unknown : known[d % 4], d + 1);
+      AddDisk(scenarios[3], d == 0 ? Kind::System : Kind::Unknown, d + 1);
     }
     std::ofstream list(root / "scenarios");
     int n = 0;
@@ -234,18 +297,17 @@ int main(int argc, char** argv) {
       const std::string image =
           (root / ("image" + std::to_string(n++) + ".d88")).string();
       if (!WriteFile(image, scenario.image.Build())) return 1;
-      list << scenario.name << '|' << scenario.goal << '|' << image << '|';
-      for (size_t i = 0; i < scenario.sizes.size(); ++i)
-        list << (i ? " " : "") << scenario.sizes[i];
-      list << '\n';
+      list << scenario.name << '|' << image << '|'
+           << RecordBytesWalked(scenario) << '|' << Sizes(scenario) << '\n';
     }
   }
   std::fflush(stdout);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const std::string rootText = root.string();
   std::vector<const char*> again = {
-      self.c_str(), "--measure",      tool.c_str(), baseline.c_str(),
-      idle.c_str(), rootText.c_str(), runs.c_str(), nullptr};
+      self.c_str(),     "--measure",   tool.c_str(),
+      baseline.c_str(), limit.c_str(), idle.c_str(),
+      rootText.c_str(), runs.c_str(),  nullptr};
   execv(self.c_str(), const_cast<char* const*>(again.data()));
   std::perror("execv");
   return 1;

@@ -29,6 +29,8 @@ bool ImageStream::Open(const PathChar* path) {
     CloseHandle(handle);
     return false;
   }
+  LARGE_INTEGER size;
+  fileEnd = GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
   file = handle;
   return true;
 }
@@ -79,6 +81,7 @@ bool ImageStream::Open(const PathChar* path) {
     close(fd);
     return false;
   }
+  fileEnd = S_ISREG(status.st_mode) ? status.st_size : -1;
   file = fd;
   return true;
 }
@@ -134,6 +137,7 @@ void ImageStream::Fill(int32_t need) {
     if (end < position + ahead) end = position + ahead;
   }
   if (end - start > WindowCapacity) end = start + WindowCapacity;
+  if (fileEnd >= 0 && end > fileEnd) end = fileEnd > start ? fileEnd : start;
 
   // Keep the bytes of the old window that the new one starts with.
   int32_t keep = 0;

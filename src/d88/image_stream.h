@@ -84,6 +84,9 @@ class ImageStream {
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
   Handle file = NoFile;
+  // The file's size as Open found it, or -1 when it cannot be known (a
+  // block device): nothing is read from beyond it.
+  int64_t fileEnd = -1;
   bool failed = false;
   int64_t bytesRead = 0;
   int64_t position = 0;

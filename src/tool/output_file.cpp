@@ -57,12 +57,20 @@ void InstallInterruptCleanup() {
   SetConsoleCtrlHandler(RemovePendingOnConsoleEvent, TRUE);
 }
 
-// Holds off the console handler while the temporary file changes hands.
+// Holds off the console handler, which runs on a thread of its own, while
+// the temporary file is created.
 class HeldInterrupts {
  public:
   HeldInterrupts() { EnterCriticalSection(&pendingLock); }
   ~HeldInterrupts() { LeaveCriticalSection(&pendingLock); }
 };
+
+// Once this returns the handler no longer removes the temporary file: a
+// handler that took the lock first keeps it, and the process ends here.
+void ReleasePending() {
+  HeldInterrupts held;
+  pendingActive = 0;
+}
 
 // Creates `pendingPath` as a new file. Sets `taken` when something of that
 // name is already there.
@@ -137,8 +145,9 @@ void InstallInterruptCleanup() {
   }
 }
 
-// Blocks the interrupt signals while the temporary file changes hands, so
-// that the handler never sees a name that is not, or no longer, this run's.
+// Blocks the interrupt signals while the temporary file is created: one
+// that arrives during the open is delivered as it returns, and must find
+// the file marked as this run's if it was created, and unmarked if not.
 class HeldInterrupts {
  public:
   HeldInterrupts() {
@@ -152,6 +161,10 @@ class HeldInterrupts {
  private:
   sigset_t before;
 };
+
+// A signal handler runs in the thread it interrupts, so after this store it
+// no longer removes the temporary file.
+void ReleasePending() { pendingActive = 0; }
 
 // Creates `pendingPath` as a new file: an existing name, a link to
 // anything or a dangling link fails with EEXIST and is left alone. Sets
@@ -218,9 +231,12 @@ bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size) {
   // A failed close may mean that the data never reached the disk.
   written = CloseFile(file) && written;
 
-  HeldInterrupts held;
+  // The handler lets go of the name before it is given away, so that it
+  // can never remove a file that another process makes there after the
+  // rename. A signal that lands between the two leaves the complete
+  // temporary file behind, as harmless as a stale one.
+  ReleasePending();
   if (written) written = ReplaceFile(pendingPath, name);
   if (!written) RemoveFile(pendingPath);
-  pendingActive = 0;
   return written;
 }

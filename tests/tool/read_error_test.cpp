@@ -46,9 +46,9 @@ class ReadErrorTest : public ToolTest {
   }
 };
 
-// The reads of the image, in order: the four headers of the scan (the last
-// one finds the end), then per disk its header again, its identification
-// track and the tracks of its files.
+// The reads of the image, in order: the three headers of the scan, then per
+// disk its header again, its identification track and the tracks of its
+// files.
 TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
   if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
   struct Case {
@@ -65,17 +65,17 @@ TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
        {0},
        {}},
       {"the first disk's header at its selection",
-       5,
+       4,
        ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
        {1, 2},
        {}},
       {"the first disk's identification track",
-       6,
+       5,
        ScenarioDiskMessage + CampaignDiskMessage + ImageReadFailedMessage,
        {1, 2},
        {}},
       {"DRIVER's track",
-       7,
+       6,
        SystemDiskMessage + FileMissingMessage("DRIVER") + ScenarioDiskMessage +
            CampaignDiskMessage + ImageReadFailedMessage,
        {0, 1, 2},
@@ -99,7 +99,7 @@ TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
 TEST_F(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
   if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
   RunOptions options;
-  options.faults = {"D88FAULT_PREAD_FAIL=11"};
+  options.faults = {"D88FAULT_PREAD_FAIL=10"};
   const RunResult run = Run(image.Build(), options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, SystemDiskMessage +
