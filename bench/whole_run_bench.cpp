@@ -30,6 +30,8 @@ namespace {
 
 struct Scenario {
   const char* name;
+  double timeGoal = 0;   // tool / limit at most this; 0 for none
+  double bytesGoal = 0;  // bytes read / record bytes walked; 0 for none
   ImageBuilder image;
   std::vector<Kind> kinds;  // of the disks, in order
 };
@@ -192,6 +194,14 @@ void AddDisk(Scenario& scenario, Kind kind, uint32_t seed, int decoys = 0) {
   scenario.kinds.push_back(kind);
 }
 
+// " (goal G)", or nothing when there is none.
+std::string Goal(double goal) {
+  if (goal <= 0) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, " (goal %.2f)", goal);
+  return text;
+}
+
 std::vector<std::string> Split(const std::string& words) {
   std::vector<std::string> split;
   std::istringstream in(words);
@@ -217,18 +227,19 @@ int MeasureAll(const std::string& tool, const std::string& baseline,
   std::ifstream list(root / "scenarios");
   std::string line;
   while (std::getline(list, line)) {
-    // name|image|walked|NAME=SIZE NAME=SIZE ...
+    // name|time goal|bytes goal|image|walked|NAME=SIZE NAME=SIZE ...
     std::vector<std::string> fields;
     for (size_t p = 0; p <= line.size();) {
       const size_t q = std::min(line.find('|', p), line.size());
       fields.push_back(line.substr(p, q - p));
       p = q + 1;
     }
-    const std::string& image = fields[1];
-    const long walked = std::atol(fields[2].c_str());
+    const std::string goals[] = {fields[1], fields[2]};
+    const std::string& image = fields[3];
+    const long walked = std::atol(fields[4].c_str());
     std::vector<std::string> limitArgs = {limit};
     std::vector<std::string> baseArgs = {baseline, image};
-    for (const std::string& file : Split(fields[3])) {
+    for (const std::string& file : Split(fields[5])) {
       limitArgs.push_back(file);
       baseArgs.push_back(file);
     }
@@ -243,13 +254,14 @@ int MeasureAll(const std::string& tool, const std::string& baseline,
         "baseline %.2f ms\n",
         f[0].ms, f[0].lowMs, f[0].highMs, f[1].ms, f[1].lowMs, f[1].highMs,
         f[2].ms);
-    std::printf("  tool / limit %.2f (goal 1.10), tool / baseline %.2f\n",
-                f[0].ms / f[1].ms, f[0].ms / f[2].ms);
+    std::printf("  tool / limit %.2f%s, tool / baseline %.2f\n",
+                f[0].ms / f[1].ms, goals[0].c_str(), f[0].ms / f[2].ms);
     if (bytes >= 0)
       std::printf(
           "  read %ld bytes in %ld calls for %ld record bytes walked: "
-          "%.2f (goal 2.0)\n",
-          bytes, calls, walked, static_cast<double>(bytes) / walked);
+          "%.2f%s\n",
+          bytes, calls, walked, static_cast<double>(bytes) / walked,
+          goals[1].c_str());
     std::printf("  peak RSS %ld KiB (idle program %ld KiB)\n\n", f[0].maxRssKiB,
                 idleRun.maxRssKiB);
   }
@@ -280,9 +292,12 @@ int main(int argc, char** argv) {
   {
     std::vector<Scenario> scenarios(4);
     scenarios[0].name = "standard, 3 disks";
+    scenarios[0].timeGoal = 1.10;
+    scenarios[0].bytesGoal = 2.0;
     scenarios[1].name = "long tracks: 20,000 decoys per used track";
     scenarios[2].name = "64 disks, 48 recognised";
     scenarios[3].name = "64 disks, 1 recognised";
+    scenarios[2].bytesGoal = scenarios[3].bytesGoal = 2.0;
     for (int d = 0; d < 3; ++d) {
       AddDisk(scenarios[0], known[d], d + 1);
       AddDisk(scenarios[1], known[d], d + 1, 20000);
@@ -297,7 +312,8 @@ int main(int argc, char** argv) {
       const std::string image =
           (root / ("image" + std::to_string(n++) + ".d88")).string();
       if (!WriteFile(image, scenario.image.Build())) return 1;
-      list << scenario.name << '|' << image << '|'
+      list << scenario.name << '|' << Goal(scenario.timeGoal) << '|'
+           << Goal(scenario.bytesGoal) << '|' << image << '|'
            << RecordBytesWalked(scenario) << '|' << Sizes(scenario) << '\n';
     }
   }
