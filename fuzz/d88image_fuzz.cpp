@@ -88,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  // A file that holds what it holds never fails a read, however it ends.
+  Check(!Image.ReadFailed());
   Check(!Image.SelectDisk(diskCount));
   Check(Image.CurrentDisk() == -1 && Image.DiskName()[0] == '\0');
   Image.Open(nullptr);
