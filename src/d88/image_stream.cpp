@@ -15,10 +15,7 @@ namespace d88 {
 
 #ifdef _WIN32
 
-bool ImageStream::Open(const PathChar* path) {
-  Close();
-  failed = false;
-  bytesRead = 0;
+bool ImageStream::OpenFile(const PathChar* path) {
   // Without backup semantics a directory does not open at all.
   HANDLE handle =
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -35,12 +32,7 @@ bool ImageStream::Open(const PathChar* path) {
   return true;
 }
 
-void ImageStream::Close() {
-  if (file != NoFile) CloseHandle(file);
-  file = NoFile;
-  windowLength = 0;
-  position = walkStart = walkEnd = windowStart = 0;
-}
+void ImageStream::CloseFile() { CloseHandle(file); }
 
 int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
   int32_t done = 0;
@@ -66,10 +58,7 @@ int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
 
 static_assert(sizeof(off_t) >= sizeof(int64_t), "64-bit file positions");
 
-bool ImageStream::Open(const PathChar* path) {
-  Close();
-  failed = false;
-  bytesRead = 0;
+bool ImageStream::OpenFile(const PathChar* path) {
   // Non-blocking, so that a pipe without a writer does not hang the open;
   // it is turned away below. No terminal becomes the controlling one.
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -86,12 +75,7 @@ bool ImageStream::Open(const PathChar* path) {
   return true;
 }
 
-void ImageStream::Close() {
-  if (file != NoFile) close(file);
-  file = NoFile;
-  windowLength = 0;
-  position = walkStart = walkEnd = windowStart = 0;
-}
+void ImageStream::CloseFile() { close(file); }
 
 int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
   int32_t done = 0;
@@ -112,6 +96,21 @@ int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
 }
 
 #endif
+
+bool ImageStream::Open(const PathChar* path) {
+  Close();
+  failed = false;
+  bytesRead = 0;
+  return OpenFile(path);
+}
+
+void ImageStream::Close() {
+  if (file != NoFile) CloseFile();
+  file = NoFile;
+  fileEnd = -1;
+  windowLength = 0;
+  position = walkStart = walkEnd = windowStart = 0;
+}
 
 bool ImageStream::Seek(int64_t target, int64_t span) {
   if (target < 0) return false;

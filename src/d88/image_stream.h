@@ -75,6 +75,10 @@ class ImageStream {
   static constexpr Handle NoFile = -1;
 #endif
 
+  // Opens `path` into `file` and sets `fileEnd`; false, with no file open,
+  // when it cannot be opened or read at any position.
+  bool OpenFile(const PathChar* path);
+  void CloseFile();
   // Brings [position, position + need) into the window as far as the file
   // holds it; `need` is at most WindowCapacity.
   void Fill(int32_t need);

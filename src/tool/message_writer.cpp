@@ -159,14 +159,16 @@ size_t ConvertMessage(const char* text, size_t length, const char* codeset,
 
 namespace {
 
-// Formats into `text`, which has room for MaxMessageSize bytes; returns the
-// length, cut to fit.
-size_t Format(char* text, const char* format, va_list arguments) {
-  const int length = std::vsnprintf(text, MaxMessageSize, format, arguments);
-  if (length <= 0) return 0;
-  return static_cast<size_t>(length) < MaxMessageSize
-             ? static_cast<size_t>(length)
-             : MaxMessageSize - 1;
+// Formats the message into a buffer of its own and hands it to `write`, cut
+// to MaxMessageSize bytes.
+void FormatAndWrite(void (*write)(const char*, size_t), const char* format,
+                    va_list arguments) {
+  char text[MaxMessageSize];
+  const int length = std::vsnprintf(text, sizeof text, format, arguments);
+  if (length <= 0) return;
+  write(text, static_cast<size_t>(length) < sizeof text
+                  ? static_cast<size_t>(length)
+                  : sizeof text - 1);
 }
 
 }  // namespace
@@ -174,19 +176,15 @@ size_t Format(char* text, const char* format, va_list arguments) {
 void WriteMessage(const char* text) { WriteText(text, std::strlen(text)); }
 
 void WriteMessageFormat(const char* format, ...) {
-  char text[MaxMessageSize];
   va_list arguments;
   va_start(arguments, format);
-  const size_t length = Format(text, format, arguments);
+  FormatAndWrite(WriteText, format, arguments);
   va_end(arguments);
-  WriteText(text, length);
 }
 
 void WriteUnconvertedMessageFormat(const char* format, ...) {
-  char text[MaxMessageSize];
   va_list arguments;
   va_start(arguments, format);
-  const size_t length = Format(text, format, arguments);
+  FormatAndWrite(WriteBytes, format, arguments);
   va_end(arguments);
-  WriteBytes(text, length);
 }

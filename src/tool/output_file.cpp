@@ -17,8 +17,8 @@ namespace {
 constexpr char TemporarySuffix[] = ".d88extract-tmp";
 
 // The temporary file being written, for the interrupt handler: the path is
-// only read while `pendingActive` is set, which is exactly while a file of
-// this run exists under that name.
+// only read while `pendingActive` is set, from the moment this run created
+// a file under that name until it lets go of it to rename it.
 char pendingPath[FILENAME_MAX];
 volatile std::sig_atomic_t pendingActive = 0;
 
