@@ -16,11 +16,12 @@ namespace {
 
 constexpr char TemporarySuffix[] = ".d88extract-tmp";
 
-// The temporary file being written, for the interrupt handler: the path is
-// only read while `pendingActive` is set, from the moment this run created
-// a file under that name until it lets go of it to rename it.
+// The temporary file being written, for the interrupt handler. The path is
+// only read while the state is Pending: from the moment this run created a
+// file under that name until it lets go of it to rename it.
+enum PendingState : std::sig_atomic_t { NoPending, Creating, Pending };
 char pendingPath[FILENAME_MAX];
-volatile std::sig_atomic_t pendingActive = 0;
+volatile std::sig_atomic_t pendingState = NoPending;
 
 // Formats temporary name `attempt` of `name` into `pendingPath`; false when
 // it does not fit.
@@ -45,7 +46,7 @@ BOOL WINAPI RemovePendingOnConsoleEvent(DWORD) {
   // The lock is never given back: the process is ending, and the writing
   // thread must not rename the file into place after this.
   EnterCriticalSection(&pendingLock);
-  if (pendingActive) DeleteFileA(pendingPath);
+  if (pendingState == Pending) DeleteFileA(pendingPath);
   return FALSE;  // on to the default handler, which ends the process
 }
 
@@ -57,19 +58,20 @@ void InstallInterruptCleanup() {
   SetConsoleCtrlHandler(RemovePendingOnConsoleEvent, TRUE);
 }
 
-// Holds off the console handler, which runs on a thread of its own, while
-// the temporary file is created.
-class HeldInterrupts {
- public:
-  HeldInterrupts() { EnterCriticalSection(&pendingLock); }
-  ~HeldInterrupts() { LeaveCriticalSection(&pendingLock); }
-};
+// The console handler runs on a thread of its own: it is held off while
+// the temporary file is created and while it is let go of. A handler that
+// took the lock first keeps it, and the process ends there.
+void BeginCreate() { EnterCriticalSection(&pendingLock); }
 
-// Once this returns the handler no longer removes the temporary file: a
-// handler that took the lock first keeps it, and the process ends here.
+void EndCreate(bool created) {
+  pendingState = created ? Pending : NoPending;
+  LeaveCriticalSection(&pendingLock);
+}
+
 void ReleasePending() {
-  HeldInterrupts held;
-  pendingActive = 0;
+  EnterCriticalSection(&pendingLock);
+  pendingState = NoPending;
+  LeaveCriticalSection(&pendingLock);
 }
 
 // Creates `pendingPath` as a new file. Sets `taken` when something of that
@@ -116,15 +118,30 @@ constexpr File NoFile = -1;
 
 constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-void RemovePendingAndResignal(int signal) {
-  if (pendingActive) unlink(pendingPath);
-  // The default action, so that the caller sees the process end by this
-  // signal. It stays blocked until the handler returns, then ends it.
+// A signal that arrived while the temporary file was being created.
+volatile std::sig_atomic_t deferredSignal = 0;
+
+// Ends the process as `signal` would have: with its default action.
+void EndBySignal(int signal) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+  // In the handler the signal stays blocked until it returns, then ends
+  // the process; elsewhere it ends it here.
   raise(signal);
+}
+
+void OnInterrupt(int signal) {
+  // A signal that lands during the open is delivered as the open returns,
+  // before it is known whether the file was made: the creating code
+  // finishes and then acts on it.
+  if (pendingState == Creating) {
+    deferredSignal = signal;
+    return;
+  }
+  if (pendingState == Pending) unlink(pendingPath);
+  EndBySignal(signal);
 }
 
 void InstallInterruptCleanup() {
@@ -132,7 +149,7 @@ void InstallInterruptCleanup() {
   if (installed) return;
   installed = true;
   struct sigaction action = {};
-  action.sa_handler = RemovePendingAndResignal;
+  action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   for (const int signal : InterruptSignals) sigaddset(&action.sa_mask, signal);
   for (const int signal : InterruptSignals) {
@@ -145,26 +162,19 @@ void InstallInterruptCleanup() {
   }
 }
 
-// Blocks the interrupt signals while the temporary file is created: one
-// that arrives during the open is delivered as it returns, and must find
-// the file marked as this run's if it was created, and unmarked if not.
-class HeldInterrupts {
- public:
-  HeldInterrupts() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : InterruptSignals) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &before);
-  }
-  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+void BeginCreate() { pendingState = Creating; }
 
- private:
-  sigset_t before;
-};
+void EndCreate(bool created) {
+  pendingState = created ? Pending : NoPending;
+  if (deferredSignal != 0) {
+    if (created) unlink(pendingPath);
+    EndBySignal(deferredSignal);
+  }
+}
 
 // A signal handler runs in the thread it interrupts, so after this store it
 // no longer removes the temporary file.
-void ReleasePending() { pendingActive = 0; }
+void ReleasePending() { pendingState = NoPending; }
 
 // Creates `pendingPath` as a new file: an existing name, a link to
 // anything or a dangling link fails with EEXIST and is left alone. Sets
@@ -206,15 +216,13 @@ void RemoveFile(const char* path) { unlink(path); }
 // Creates the first free temporary name of `name` and marks it pending.
 // Returns NoFile when none of them can be created.
 File CreateTemporary(const char* name) {
-  HeldInterrupts held;
   for (int32_t attempt = 0; attempt < MaxTemporaryNames; ++attempt) {
     if (!FormatTemporaryName(name, attempt)) return NoFile;
     bool taken = false;
+    BeginCreate();
     const File file = CreateNew(&taken);
-    if (file != NoFile) {
-      pendingActive = 1;
-      return file;
-    }
+    EndCreate(file != NoFile);
+    if (file != NoFile) return file;
     if (!taken) return NoFile;
   }
   return NoFile;

@@ -8,12 +8,17 @@
 //                             standard streams writes half of its bytes,
 //                             then the process sends itself D88FAULT_SIGNAL
 //                             (default SIGTERM)
+//   D88FAULT_KILL_AT_CREATE=N the Nth open that may create a file sends the
+//                             signal as it returns, whether it made the file
+//                             or not
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +28,7 @@ long Setting(const char* name) {
   return value == nullptr ? 0 : std::atol(value);
 }
 
+using OpenFunction = int (*)(const char*, int, ...);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 
@@ -45,9 +51,52 @@ ssize_t FaultyPread(PreadFunction real, int fd, void* buffer, size_t count,
   return real(fd, buffer, count, offset);
 }
 
+int Signal() {
+  const long signal = Setting("D88FAULT_SIGNAL");
+  return signal != 0 ? static_cast<int>(signal) : SIGTERM;
+}
+
+int FaultyOpen(OpenFunction real, const char* path, int flags, mode_t mode) {
+  static long creates = 0;
+  const int fd = real(path, flags, mode);
+  if ((flags & O_CREAT) != 0 &&
+      ++creates == Setting("D88FAULT_KILL_AT_CREATE")) {
+    const int error = errno;
+    raise(Signal());
+    errno = error;
+  }
+  return fd;
+}
+
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...) {
+  static const auto real =
+      reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  return FaultyOpen(real, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  static const auto real =
+      reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  return FaultyOpen(real, path, flags, mode);
+}
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   static const auto real =
@@ -67,8 +116,7 @@ ssize_t write(int fd, const void* buffer, size_t count) {
   static long calls = 0;
   if (fd > 2 && ++calls == Setting("D88FAULT_KILL_AT_WRITE")) {
     real(fd, buffer, count / 2);
-    const long signal = Setting("D88FAULT_SIGNAL");
-    raise(signal != 0 ? static_cast<int>(signal) : SIGTERM);
+    raise(Signal());
   }
   return real(fd, buffer, count);
 }

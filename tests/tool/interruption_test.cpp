@@ -62,6 +62,31 @@ TEST_F(InterruptionTest, KilledRunRemovesOnlyItsOwnTemporaryFile) {
   EXPECT_EQ(Output("MUS001.d88extract-tmp"), stale);
 }
 
+// A signal that lands while a temporary file is being created removes it
+// if the open made it, and nothing if the name was taken: a stale file
+// there stays as it was.
+TEST_F(InterruptionTest, SignalDuringTheCreateRemovesOnlyWhatItMade) {
+  const Bytes stale = {'s', 't', 'a', 'l', 'e'};
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "name taken" : "name free");
+    TempDir dir;
+    if (taken) {
+      ASSERT_TRUE(WriteFile(dir / "MUS000.d88extract-tmp", stale));
+    }
+    RunOptions options;
+    options.faults = {"D88FAULT_KILL_AT_CREATE=2"};  // MUS000's first name
+    const RunResult run =
+        RunToolIn(dir.path(), {images / "image.d88"}, options);
+    EXPECT_EQ(run.signal, SIGTERM);
+    std::vector<std::string> left = {"DRIVER"};
+    if (taken) left.push_back("MUS000.d88extract-tmp");
+    EXPECT_EQ(dir.List(), left);
+    if (taken) {
+      EXPECT_EQ(ReadFile(dir / "MUS000.d88extract-tmp"), stale);
+    }
+  }
+}
+
 // A signal that the caller ignores, as nohup does with SIGHUP, stays
 // ignored: the run goes on to the end.
 TEST_F(InterruptionTest, IgnoredSignalStaysIgnored) {
