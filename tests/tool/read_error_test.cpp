@@ -7,7 +7,11 @@
 #include "tool_fixture.h"
 
 #ifndef _WIN32
+#ifdef __APPLE__
+#include <util.h>
+#else
 #include <pty.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
