@@ -56,8 +56,12 @@ int Signal() {
   return signal != 0 ? static_cast<int>(signal) : SIGTERM;
 }
 
-int FaultyOpen(OpenFunction real, const char* path, int flags, mode_t mode) {
+// `arguments` holds the mode when `flags` create.
+int FaultyOpen(OpenFunction real, const char* path, int flags,
+               va_list arguments) {
   static long creates = 0;
+  const mode_t mode =
+      (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
   const int fd = real(path, flags, mode);
   if ((flags & O_CREAT) != 0 &&
       ++creates == Setting("D88FAULT_KILL_AT_CREATE")) {
@@ -75,27 +79,21 @@ extern "C" {
 int open(const char* path, int flags, ...) {
   static const auto real =
       reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, int));
-    va_end(arguments);
-  }
-  return FaultyOpen(real, path, flags, mode);
+  va_list arguments;
+  va_start(arguments, flags);
+  const int fd = FaultyOpen(real, path, flags, arguments);
+  va_end(arguments);
+  return fd;
 }
 
 int open64(const char* path, int flags, ...) {
   static const auto real =
       reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, int));
-    va_end(arguments);
-  }
-  return FaultyOpen(real, path, flags, mode);
+  va_list arguments;
+  va_start(arguments, flags);
+  const int fd = FaultyOpen(real, path, flags, arguments);
+  va_end(arguments);
+  return fd;
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
