@@ -12,9 +12,9 @@ namespace d88 {
 
 // One image file and its selected disk. Every read seeks to the start of the
 // track and walks the track's records; no sector data is kept beyond the
-// stream's window. Not for use by
-// two threads at once. An instance holds its read window (about half a
-// megabyte): make it static or allocate it, not on a small stack.
+// stream's window. Not for use by two threads at once. An instance holds its
+// read window (about half a megabyte): make it static or allocate it, not
+// on a small stack.
 class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
@@ -74,10 +74,10 @@ class D88Image {
   // run on to the first one of the next track. The range is not checked: a
   // run that starts above its last sector, or that restarts above it
   // because the first is greater than the last, numbers on in the same
-  // track until a sector is missing. Returns
-  // `total`, or the bytes of the whole sectors read before the first sector
-  // that is missing or shorter than its share; `dest` beyond that count is
-  // left as it was, apart from the bytes of the short sector.
+  // track until a sector is missing. Returns `total`, or the bytes of the
+  // whole sectors read before the first sector that is missing or shorter
+  // than its share; `dest` beyond that count is left as it was, apart from
+  // the bytes of the short sector.
   int32_t ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                       uint8_t* dest, int32_t total);
 

@@ -50,7 +50,6 @@ int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
     if (got == 0) break;  // the end of the file
     done += static_cast<int32_t>(got);
   }
-  bytesRead += done;
   return done;
 }
 
@@ -91,7 +90,6 @@ int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
       break;
     }
   }
-  bytesRead += done;
   return done;
 }
 
@@ -100,7 +98,6 @@ int32_t ImageStream::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
 bool ImageStream::Open(const PathChar* path) {
   Close();
   failed = false;
-  bytesRead = 0;
   return OpenFile(path);
 }
 

@@ -63,9 +63,6 @@ class ImageStream {
   // fails (see Failed).
   int32_t Read(uint8_t* dest, int32_t count);
 
-  // Bytes delivered by the file since Open, for measuring the walk.
-  int64_t BytesRead() const { return bytesRead; }
-
  private:
 #ifdef _WIN32
   using Handle = void*;  // a HANDLE
@@ -92,7 +89,6 @@ class ImageStream {
   // block device): nothing is read from beyond it.
   int64_t fileEnd = -1;
   bool failed = false;
-  int64_t bytesRead = 0;
   int64_t position = 0;
   int64_t walkStart = 0;  // the latest Seek
   int64_t walkEnd = 0;    // where that walk is expected to end
