@@ -17,18 +17,35 @@ D88Image::D88Image()
       mediaType(-1),
       diskName() {}
 
-bool D88Image::Open(const PathChar* path) {
+void D88Image::CloseImage() {
   file.Close();
+  fileSource.Close();
   diskCount = 0;
   currentDisk = -1;
   mediaType = -1;
-  if (path == nullptr) return true;
+}
 
+bool D88Image::Open(const PathChar* path) {
+  CloseImage();
+  if (path == nullptr) return true;
   // A selection belongs to the image it was made on; reading an earlier
   // image's track table against a new file would deliver wrong bytes.
   ResetSelection();
-  if (!file.Open(path)) return false;
+  if (!fileSource.Open(path)) return false;
+  file.Open(fileSource);
+  ScanDisks();
+  return true;
+}
 
+bool D88Image::Open(ByteSource& source) {
+  CloseImage();
+  ResetSelection();
+  file.Open(source);
+  ScanDisks();
+  return true;
+}
+
+void D88Image::ScanDisks() {
   uint8_t header[DiskHeaderSize];
   int64_t position = 0;
   while (diskCount < MaxDisks) {
@@ -42,7 +59,6 @@ bool D88Image::Open(const PathChar* path) {
     position += ReadLE32(header + DiskSizeOffset);
     ++diskCount;
   }
-  return true;
 }
 
 void D88Image::SetSectorRange(int32_t first, int32_t last) {

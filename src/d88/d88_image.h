@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "d88/byte_source.h"
 #include "d88/d88_format.h"
+#include "d88/file_source.h"
 #include "d88/image_stream.h"
 
 namespace d88 {
@@ -19,7 +21,7 @@ class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
   D88Image();
-  // Closes the image if one is open (the stream's own destructor does).
+  // Closes the image if one is open (the file source's destructor does).
   ~D88Image() = default;
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
@@ -30,15 +32,19 @@ class D88Image {
   // cannot be opened; a file without a complete header opens with 0 disks.
   // With nullptr: closes the image and returns true.
   bool Open(const PathChar* path);
+  // The same over the bytes of `source` (an image in memory, say), which
+  // the caller keeps alive and unchanged until the next Open; always true.
+  // The reader reads it as it would a file of those bytes.
+  bool Open(ByteSource& source);
 
   // Sets the sector numbers of every track's first and last sector, used
   // when ReadSectors steps from one sector to the next. Not checked.
   void SetSectorRange(int32_t first, int32_t last);
 
   // True when a read of the image has failed since the last Open, so that
-  // bytes the file holds were not delivered: a result of 0 or a short
+  // bytes the image holds were not delivered: a result of 0 or a short
   // result since then may stand for a read error rather than for data that
-  // is not there. The end of the file is not a failure.
+  // is not there. The end of the image is not a failure.
   bool ReadFailed() const { return file.Failed(); }
 
   // Disks found by the last Open, 0 to MaxDisks.
@@ -67,17 +73,17 @@ class D88Image {
                      uint8_t* dest, int32_t max);
 
   // Reads `total` bytes from consecutive sectors into `dest`, starting with
-  // sector (c, h, r, n) of `track`: each sector gives 128 << n bytes (the
-  // last one only the remainder), and after the last sector of a track the
-  // run goes on with the first sector of the next track and head. Sector
-  // numbers step by one, and only the last sector of the range moves the
-  // run on to the first one of the next track. The range is not checked: a
-  // run that starts above its last sector, or that restarts above it
-  // because the first is greater than the last, numbers on in the same
-  // track until a sector is missing. Returns `total`, or the bytes of the
-  // whole sectors read before the first sector that is missing or shorter
-  // than its share; `dest` beyond that count is left as it was, apart from
-  // the bytes of the short sector.
+  // sector (c, h, r, n) of `track`.
+  // - Each sector gives 128 << n bytes; the last one only the remainder.
+  // - Sector numbers step by one. Only the last sector of the range moves
+  //   the run on, to the first sector of the range on the next track and
+  //   head. The range is not checked: a run that starts above its last
+  //   sector, or that restarts above it because the first is greater than
+  //   the last, numbers on in the same track until a sector is missing.
+  // - Returns `total`, or the bytes of the whole sectors read before the
+  //   first sector that is missing or shorter than its share.
+  // - `dest` beyond the count returned is left as it was, apart from the
+  //   bytes of that short sector.
   int32_t ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
                       uint8_t* dest, int32_t total);
 
@@ -94,8 +100,13 @@ class D88Image {
   // when the file ends before it is complete.
   const uint8_t* NextSectorHeader();
   void ResetSelection();
+  // Closes any open image and forgets its disks and selection.
+  void CloseImage();
+  // Records where each disk of the newly opened stream starts.
+  void ScanDisks();
 
   ImageStream file;
+  FileSource fileSource;  // what `file` reads after Open(path)
   int32_t currentDisk;
   int32_t diskCount;
   int32_t firstSector;

@@ -63,17 +63,7 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
   return true;
 }
 
-int RunTool(int argc, const d88::PathChar* const* argv,
-            const char* programName) {
-  if (argc != 2) {
-    WriteUnconvertedMessageFormat(UsageFormat, programName);
-    return 1;
-  }
-  if (!Image.Open(argv[1])) {
-    WriteMessage(OpenFailedMessage);
-    return 1;
-  }
-
+int WalkDisks() {
   bool complete = true;
   const int32_t diskCount = Image.DiskCount();
   for (int32_t i = 0; i < diskCount; ++i) {
@@ -96,4 +86,17 @@ int RunTool(int argc, const d88::PathChar* const* argv,
     complete = false;
   }
   return complete ? 0 : 1;
+}
+
+int RunTool(int argc, const platform::PathChar* const* argv,
+            const char* programName) {
+  if (argc != 2) {
+    WriteUnconvertedMessageFormat(UsageFormat, programName);
+    return 1;
+  }
+  if (!Image.Open(argv[1])) {
+    WriteMessage(OpenFailedMessage);
+    return 1;
+  }
+  return WalkDisks();
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "d88/image_stream.h"
+#include "platform/platform.h"
 #include "tool/catalogue.h"
 
 // Decides the kind of a disk from the first 32 bytes of its identification
@@ -12,14 +12,18 @@
 // three.
 bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 
+// Walks every disk of the image open in the tool's reader: reports each
+// disk it recognises and extracts its files. Returns the exit status: 0
+// when every recognised file came out complete (also when nothing was
+// recognised); 1 when a file is missing, incomplete or could not be
+// written, or a read of the image failed.
+int WalkDisks();
+
 // Runs the tool on `argv` (`argc` elements, the program name first, which
-// the usage line gives as `programName`): opens
-// the image named by the one argument and extracts the files of every disk
-// it recognises. Returns the exit status: 0 when every recognised file came
-// out complete (also when nothing was recognised), 1 on a wrong argument
-// count, an image that cannot be opened, or any file that is missing,
-// incomplete or could not be written.
-int RunTool(int argc, const d88::PathChar* const* argv,
+// the usage line gives as `programName`): opens the image named by the one
+// argument and walks its disks. Returns the exit status: that of WalkDisks,
+// or 1 on a wrong argument count or an image that cannot be opened.
+int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName);
 
 #endif  // TOOL_DISK_WALK_H_

@@ -1,11 +1,12 @@
 // The one way out for the tool's diagnostics: every message is given as its
-// exact Shift_JIS bytes and goes to standard error through here.
+// exact Shift_JIS bytes and goes to standard error through here, converted
+// for a person where it reaches a terminal.
 #ifndef TOOL_MESSAGE_WRITER_H_
 #define TOOL_MESSAGE_WRITER_H_
 
 #include <cstddef>
 
-// Longest message, in bytes, before and after conversion; longer ones are
+// Longest message, in bytes, before conversion; longer ones are
 // cut (no message of the tool comes near it).
 constexpr size_t MaxMessageSize = 512;
 
@@ -31,20 +32,12 @@ void WriteUnconvertedMessageFormat(const char* format, ...)
 #endif
     ;
 
-#ifdef _WIN32
-// Converts `length` bytes of Shift_JIS `text` to UTF-16 in `out`, which has
-// room for `capacity` units. Returns the units written, or 0 when the text
-// does not convert in full.
-size_t ConvertMessageForConsole(const char* text, size_t length, wchar_t* out,
-                                size_t capacity);
-#else
-// Converts `length` bytes of Shift_JIS `text` to the encoding `codeset` (a
-// name as nl_langinfo(CODESET) gives it) in `out`, which has room for
-// `capacity` bytes. Returns the bytes written, or 0 when the text is to go
-// out unchanged: `codeset` is Shift_JIS or ASCII, is unknown, or the text
-// does not convert in full.
-size_t ConvertMessage(const char* text, size_t length, const char* codeset,
-                      char* out, size_t capacity);
-#endif
+// The encoding that messages go to a terminal in, given the `codeset` that
+// the terminal shows text in (as platform::TerminalCodeset names it; may be
+// nullptr). Returns nullptr when they go out as their Shift_JIS bytes: no
+// codeset is known, it is Shift_JIS itself, or ASCII, which cannot hold
+// them. Otherwise the name to convert them to, with UTF-8 spelled as iconv
+// knows it everywhere.
+const char* MessageCodeset(const char* codeset);
 
 #endif  // TOOL_MESSAGE_WRITER_H_

@@ -11,6 +11,12 @@
 //   D88FAULT_KILL_AT_CREATE=N the Nth open that may create a file sends the
 //                             signal as it returns, whether it made the file
 //                             or not
+//
+// It defines the plain calls and their 64-bit-offset forms (open64,
+// pread64) side by side, which is what a tool built with 64-bit offsets
+// calls on a 32-bit target. The C library's headers must therefore declare
+// the plain names as themselves, not as the 64-bit ones.
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -30,19 +36,23 @@ long Setting(const char* name) {
 
 using OpenFunction = int (*)(const char*, int, ...);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
+using Pread64Function = ssize_t (*)(int, void*, size_t, off64_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 
-ssize_t FaultyPread(PreadFunction real, int fd, void* buffer, size_t count,
-                    off_t offset) {
-  static long calls = 0;
-  static bool interrupted = false;
-  if (++calls == Setting("D88FAULT_PREAD_FAIL")) {
+// Counted across both forms of the call.
+long preadCalls = 0;
+bool preadInterrupted = false;
+
+template <typename Offset>
+ssize_t FaultyPread(ssize_t (*real)(int, void*, size_t, Offset), int fd,
+                    void* buffer, size_t count, Offset offset) {
+  if (++preadCalls == Setting("D88FAULT_PREAD_FAIL")) {
     errno = EIO;
     return -1;
   }
   if (Setting("D88FAULT_PREAD_CHOP") != 0) {
-    interrupted = !interrupted;
-    if (interrupted) {
+    preadInterrupted = !preadInterrupted;
+    if (preadInterrupted) {
       errno = EINTR;
       return -1;
     }
@@ -102,9 +112,9 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   return FaultyPread(real, fd, buffer, count, offset);
 }
 
-ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
   static const auto real =
-      reinterpret_cast<PreadFunction>(dlsym(RTLD_NEXT, "pread64"));
+      reinterpret_cast<Pread64Function>(dlsym(RTLD_NEXT, "pread64"));
   return FaultyPread(real, fd, buffer, count, offset);
 }
 

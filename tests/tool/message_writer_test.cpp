@@ -4,65 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include "tool/messages.h"
 #include "tool_fixture.h"
 
 namespace testimage {
 namespace {
 
-#ifndef _WIN32
-
-// The UTF-8 of the messages, written as escapes so that the source file's
-// encoding cannot change them.
-// "シナリオディスクを認識しました.\n"
-const std::string ScenarioDiskUtf8 =
-    "\xE3\x82\xB7\xE3\x83\x8A\xE3\x83\xAA\xE3\x82\xAA\xE3\x83\x87\xE3\x82\xA3"
-    "\xE3\x82\xB9\xE3\x82\xAF\xE3\x82\x92\xE8\xAA\x8D\xE8\xAD\x98\xE3\x81\x97"
-    "\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F.\n";
-// "ファイルをオープンできません.\n"
-const std::string OpenFailedUtf8 =
-    "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA"
-    "\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE"
-    "\xE3\x81\x9B\xE3\x82\x93.\n";
-// "NAME を読めませんでした.\n"
-std::string FileMissingUtf8(const std::string& name) {
-  return name +
-         " \xE3\x82\x92\xE8\xAA\xAD\xE3\x82\x81\xE3\x81\xBE\xE3\x81\x9B\xE3\x82"
-         "\x93\xE3\x81\xA7\xE3\x81\x97\xE3\x81\x9F.\n";
-}
-
-TEST(ConvertMessageTest, ConvertsWholeMessagesOrNothing) {
+// Which encoding a terminal's messages are converted to, if any.
+TEST(MessageCodesetTest, ShiftJisAndAsciiTerminalsGetTheBytes) {
   struct Case {
-    const char* what;
-    std::string text;
-    const char* codeset;
-    size_t capacity;
-    std::string expected;  // empty: the text goes out unchanged
+    const char* codeset;   // as the terminal names it
+    const char* expected;  // nullptr: the bytes go out unchanged
   };
   const Case cases[] = {
-      {"UTF-8", OpenFailedMessage, "UTF-8", 512, OpenFailedUtf8},
-      {"UTF-8 spelled utf8", OpenFailedMessage, "utf8", 512, OpenFailedUtf8},
-      {"EUC-JP", OpenFailedMessage, "EUC-JP", 512,
-       "\xA5\xD5\xA5\xA1\xA5\xA4\xA5\xEB\xA4\xF2\xA5\xAA\xA1\xBC\xA5\xD7\xA5"
-       "\xF3"
-       "\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xBB\xA4\xF3.\n"},
-      {"Shift_JIS itself", OpenFailedMessage, "SHIFT_JIS", 512, ""},
-      {"CP932 itself", OpenFailedMessage, "CP932", 512, ""},
-      {"the C locale's ASCII", OpenFailedMessage, "ANSI_X3.4-1968", 512, ""},
-      {"an encoding without the characters", OpenFailedMessage, "ISO-8859-1",
-       512, ""},
-      {"an unknown encoding", OpenFailedMessage, "NO-SUCH-CODESET", 512, ""},
-      {"a text cut inside a character", "MUS100 \x82", "UTF-8", 512, ""},
-      {"no room for all of it", OpenFailedMessage, "UTF-8", 20, ""},
+      {"UTF-8", "UTF-8"},         {"utf8", "UTF-8"},
+      {"UTF_8", "UTF-8"},         {"EUC-JP", "EUC-JP"},
+      {"UTF-16", "UTF-16"},       {"SHIFT_JIS", nullptr},
+      {"SJIS", nullptr},          {"CP932", nullptr},
+      {"ANSI_X3.4-1968", nullptr}, {"ASCII", nullptr},
+      {nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    char out[512];
-    const size_t size = ConvertMessage(c.text.data(), c.text.size(), c.codeset,
-                                       out, c.capacity);
-    EXPECT_EQ(std::string(out, size), c.expected);
+    SCOPED_TRACE(c.codeset == nullptr ? "none" : c.codeset);
+    const char* target = MessageCodeset(c.codeset);
+    EXPECT_EQ(std::string(target == nullptr ? "(bytes)" : target),
+              std::string(c.expected == nullptr ? "(bytes)" : c.expected));
   }
 }
+
+#ifndef _WIN32
 
 class TerminalMessageTest : public ToolTest {};
 
@@ -107,21 +76,6 @@ TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
     const RunResult usage = RunToolIn(work.path(), {}, options);
     EXPECT_EQ(usage.err, "Usage: my-extract [d88file]\n");
   }
-}
-
-#else
-
-TEST(ConvertMessageTest, ConsoleGetsUtf16) {
-  wchar_t out[512];
-  const std::string text = OpenFailedMessage;
-  const size_t units =
-      ConvertMessageForConsole(text.data(), text.size(), out, 512);
-  EXPECT_EQ(std::wstring(out, units),
-            L"\u30D5\u30A1\u30A4\u30EB\u3092\u30AA\u30FC\u30D7\u30F3\u3067"
-            L"\u304D\u307E\u305B\u3093.\n");
-  const std::string cut = "MUS100 \x82";
-  EXPECT_EQ(ConvertMessageForConsole(cut.data(), cut.size(), out, 512), 0u);
-  EXPECT_EQ(ConvertMessageForConsole(text.data(), text.size(), out, 5), 0u);
 }
 
 #endif

@@ -1,0 +1,46 @@
+# Helpers shared by every room's CMakeLists.txt.
+
+# Sets `result` to whether the piece that option `name` (AUTO, ON or OFF)
+# builds is built, given whether its `library` was `found`: AUTO builds it
+# when found and says in one line what to install when not; ON stops the
+# configure when the library is missing.
+function(d88extract_optional result name piece library found packages)
+  set(setting ${${name}})
+  if(setting STREQUAL "AUTO")
+    if(NOT found)
+      message(STATUS "Not building the ${piece}: ${library} not found "
+                     "(Debian: ${packages})")
+    endif()
+    set(${result} ${found} PARENT_SCOPE)
+  elseif(setting)
+    if(NOT found)
+      message(FATAL_ERROR "${name}=ON needs ${library}, which is not "
+                          "installed (Debian: ${packages})")
+    endif()
+    set(${result} ON PARENT_SCOPE)
+  else()
+    set(${result} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Declares the AUTO/ON/OFF option `name`.
+function(d88extract_auto_option name help)
+  set(${name} AUTO CACHE STRING "${help}: ON, OFF, or AUTO")
+  set_property(CACHE ${name} PROPERTY STRINGS AUTO ON OFF)
+endfunction()
+
+function(d88extract_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  endif()
+endfunction()
+
+# The system's own code throws nothing; building it without exceptions keeps
+# it that way and keeps the C++ runtime out of the tool.
+function(d88extract_no_exceptions target)
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE -fno-exceptions)
+  endif()
+endfunction()

@@ -1,0 +1,26 @@
+#include "d88/file_source.h"
+
+namespace d88 {
+
+bool FileSource::Open(const PathChar* path) {
+  Close();
+  failed = false;
+  file = platform::OpenForReading(path, &size);
+  if (file == platform::NoFile) size = -1;
+  return IsOpen();
+}
+
+void FileSource::Close() {
+  if (IsOpen()) platform::CloseFile(file);
+  file = platform::NoFile;
+  size = -1;
+}
+
+int32_t FileSource::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
+  if (!IsOpen() || offset < 0 || count <= 0) return 0;
+  int32_t got = 0;
+  if (!platform::ReadAt(file, offset, dest, count, &got)) failed = true;
+  return got;
+}
+
+}  // namespace d88

@@ -1,0 +1,42 @@
+// A byte source over a file, read with positional reads.
+#ifndef D88_FILE_SOURCE_H_
+#define D88_FILE_SOURCE_H_
+
+#include <cstdint>
+
+#include "d88/byte_source.h"
+#include "platform/file.h"
+
+namespace d88 {
+
+using PathChar = platform::PathChar;
+
+class FileSource final : public ByteSource {
+ public:
+  FileSource() = default;
+  ~FileSource() { Close(); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // Opens `path`, closing any file opened before, and clears the failure.
+  // Returns false, with no file open, when it cannot be opened or cannot be
+  // read at any position (a directory, a pipe, a socket or a terminal).
+  bool Open(const PathChar* path);
+  // Closes the file if one is open.
+  void Close();
+  bool IsOpen() const { return file != platform::NoFile; }
+
+  // With no file open, reads deliver nothing and the size is -1.
+  int32_t ReadAt(int64_t offset, uint8_t* dest, int32_t count) override;
+  int64_t Size() const override { return size; }
+  bool Failed() const override { return failed; }
+
+ private:
+  platform::FileHandle file = platform::NoFile;
+  int64_t size = -1;
+  bool failed = false;
+};
+
+}  // namespace d88
+
+#endif  // D88_FILE_SOURCE_H_

@@ -1,0 +1,9 @@
+#include "platform/entry.h"
+
+namespace platform {
+
+const char* ProgramName(const PathChar* argv0) {
+  return argv0 != nullptr ? argv0 : "";
+}
+
+}  // namespace platform

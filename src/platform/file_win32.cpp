@@ -1,0 +1,73 @@
+#include "platform/platform.h"
+
+#include <windows.h>
+
+#include "platform/file.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE Native(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+FileHandle OpenForReading(const PathChar* path, int64_t* size) {
+  // Without backup semantics a directory does not open at all.
+  const HANDLE handle =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return NoFile;
+  // Pipes and consoles cannot be read at a position.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return NoFile;
+  }
+  LARGE_INTEGER length;
+  *size = GetFileSizeEx(handle, &length) ? length.QuadPart : -1;
+  return reinterpret_cast<FileHandle>(handle);
+}
+
+int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,
+                 int32_t count) {
+  const uint64_t at = static_cast<uint64_t>(offset);
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(at);
+  where.OffsetHigh = static_cast<DWORD>(at >> 32);
+  DWORD got = 0;
+  if (!ReadFile(Native(file), dest, static_cast<DWORD>(count), &got, &where))
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  return got;
+}
+
+FileHandle CreateExclusive(const char* path, bool* taken) {
+  // Shared for deletion, so that the interrupt handler can remove the file
+  // while it is still open here.
+  const HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = GetLastError();
+  *taken = file == INVALID_HANDLE_VALUE &&
+           (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+            GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES);
+  return file == INVALID_HANDLE_VALUE ? NoFile
+                                      : reinterpret_cast<FileHandle>(file);
+}
+
+int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
+  // One call writes at most what a DWORD counts.
+  const DWORD step = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  DWORD wrote = 0;
+  if (!WriteFile(Native(file), data, step, &wrote, nullptr)) return -1;
+  return wrote;
+}
+
+bool CloseFile(FileHandle file) { return CloseHandle(Native(file)) != 0; }
+
+bool ReplaceFile(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool RemoveFile(const char* path) { return DeleteFileA(path) != 0; }
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/platform.h"
+
+#include <signal.h>
+
+#include "platform/interrupt.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+InterruptHandler installed = nullptr;
+
+void OnSignal(int signal) {
+  if (installed(signal)) EndByInterrupt(signal);
+}
+
+}  // namespace
+
+void InstallInterruptHandler(InterruptHandler handler) {
+  if (installed != nullptr) return;
+  installed = handler;
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : InterruptSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : InterruptSignals) {
+    struct sigaction old;
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+      continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void HoldInterrupts() {}
+void ReleaseInterrupts() {}
+
+void EndByInterrupt(int interrupt) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(interrupt, &action, nullptr);
+  // In the handler the signal stays blocked until it returns, then ends
+  // the process; elsewhere it ends it here.
+  raise(interrupt);
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// The messages as the tests expect them, byte for byte: written out here on
+// their own, not taken from the tool, so that a wrong byte in the tool
+// cannot hide behind the same one in its tests.
+#ifndef TESTS_SUPPORT_MESSAGE_BYTES_H_
+#define TESTS_SUPPORT_MESSAGE_BYTES_H_
+
+#include <cstdlib>
+#include <string>
+
+namespace testimage {
+
+// The bytes written as hex pairs in `hex`, spaces ignored.
+inline std::string FromHex(const char* hex) {
+  std::string bytes;
+  for (const char* p = hex; *p != '\0';) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    const char pair[3] = {p[0], p[1], '\0'};
+    bytes.push_back(static_cast<char>(std::strtoul(pair, nullptr, 16)));
+    p += 2;
+  }
+  return bytes;
+}
+
+inline const std::string SystemDiskMessage = FromHex(
+    "83 56 83 58 83 65 83 80 83 66 83 42 83 58 83 4E 82 F0 94 46 8E AF 82 B5 "
+    "82 DC 82 B5 82 BD 2E 0A");
+inline const std::string ScenarioDiskMessage = FromHex(
+    "83 56 83 69 83 8A 83 49 83 66 83 42 83 58 83 4E 82 F0 94 46 8E AF 82 B5 "
+    "82 DC 82 B5 82 BD 2E 0A");
+inline const std::string CampaignDiskMessage = FromHex(
+    "83 4C 83 83 83 93 83 79 81 5B 83 93 83 66 83 42 83 58 83 4E 82 F0 94 46 "
+    "8E AF 82 B5 82 DC 82 B5 82 BD 2E 0A");
+inline const std::string OpenFailedMessage = FromHex(
+    "83 74 83 40 83 43 83 8B 82 F0 83 49 81 5B 83 76 83 93 82 C5 82 AB 82 DC "
+    "82 B9 82 F1 2E 0A");
+// "ファイルを最後まで読めませんでした.\n"
+inline const std::string ImageReadFailedMessage = FromHex(
+    "83 74 83 40 83 43 83 8B 82 F0 8D C5 8C E3 82 DC 82 C5 93 C7 82 DF 82 DC "
+    "82 B9 82 F1 82 C5 82 B5 82 BD 2E 0A");
+
+// "NAME を読めませんでした.\n"
+inline std::string FileMissingMessage(const std::string& name) {
+  return name + FromHex(
+                    "20 82 F0 93 C7 82 DF 82 DC 82 B9 82 F1 82 C5 82 B5 82 BD "
+                    "2E 0A");
+}
+// "NAME は途中までしか読めませんでした (READ / SIZE バイト).\n"
+inline std::string FileIncompleteMessage(const std::string& name, int read,
+                                         int size) {
+  return name +
+         FromHex(
+             "20 82 CD 93 72 92 86 82 DC 82 C5 82 B5 82 A9 93 C7 82 DF "
+             "82 DC 82 B9 82 F1 82 C5 82 B5 82 BD 20 28") +
+         std::to_string(read) + " / " + std::to_string(size) +
+         FromHex("20 83 6F 83 43 83 67 29 2E 0A");
+}
+// "NAME を書き込めませんでした.\n"
+inline std::string WriteFailedMessage(const std::string& name) {
+  return name + FromHex(
+                    "20 82 F0 8F 91 82 AB 8D 9E 82 DF 82 DC 82 B9 82 F1 82 C5 "
+                    "82 B5 82 BD 2E 0A");
+}
+
+// The UTF-8 of the messages, written as escapes so that the source file's
+// encoding cannot change them.
+// "シナリオディスクを認識しました.\n"
+inline const std::string ScenarioDiskUtf8 =
+    "\xE3\x82\xB7\xE3\x83\x8A\xE3\x83\xAA\xE3\x82\xAA\xE3\x83\x87\xE3\x82\xA3"
+    "\xE3\x82\xB9\xE3\x82\xAF\xE3\x82\x92\xE8\xAA\x8D\xE8\xAD\x98\xE3\x81\x97"
+    "\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F.\n";
+// "ファイルをオープンできません.\n"
+inline const std::string OpenFailedUtf8 =
+    "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA"
+    "\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE"
+    "\xE3\x81\x9B\xE3\x82\x93.\n";
+// "NAME を読めませんでした.\n"
+inline std::string FileMissingUtf8(const std::string& name) {
+  return name +
+         " \xE3\x82\x92\xE8\xAA\xAD\xE3\x82\x81\xE3\x81\xBE\xE3\x81\x9B\xE3\x82"
+         "\x93\xE3\x81\xA7\xE3\x81\x97\xE3\x81\x9F.\n";
+}
+
+}  // namespace testimage
+
+#endif  // TESTS_SUPPORT_MESSAGE_BYTES_H_
