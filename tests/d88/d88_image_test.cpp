@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "d88/memory_source.h"
 #include "image_builder.h"
 #include "tool_runner.h"
 
@@ -38,10 +39,19 @@ SectorRecord Record(uint8_t c, uint8_t h, uint8_t r, uint8_t n, Bytes data) {
   return record;
 }
 
-class D88ImageTest : public ::testing::Test {
+// Where the reader takes its bytes from: every test runs on both.
+enum class From { File, Memory };
+
+class D88ImageTest : public ::testing::TestWithParam<From> {
  protected:
-  // Writes `bytes` as the image file and opens it with the reader.
+  // Opens `bytes` with the reader: written as the image file, or held in
+  // memory.
   bool OpenBytes(const Bytes& bytes) {
+    if (GetParam() == From::Memory) {
+      memory = bytes;
+      source.emplace(memory.data(), memory.size());
+      return reader.Open(*source);
+    }
     EXPECT_TRUE(testimage::WriteFile(path, bytes));
     return reader.Open(path.c_str());
   }
@@ -63,10 +73,19 @@ class D88ImageTest : public ::testing::Test {
   std::filesystem::path path = dir / "image.d88";
   ImageBuilder image;
   std::vector<DiskLayout> layout;
+  Bytes memory;
+  std::optional<MemorySource> source;
   D88Image reader;
 };
 
-TEST_F(D88ImageTest, FreshReaderHasNothingSelected) {
+INSTANTIATE_TEST_SUITE_P(Sources, D88ImageTest,
+                         ::testing::Values(From::File, From::Memory),
+                         [](const ::testing::TestParamInfo<From>& info) {
+                           return info.param == From::File ? "File"
+                                                           : "Memory";
+                         });
+
+TEST_P(D88ImageTest, FreshReaderHasNothingSelected) {
   EXPECT_EQ(reader.DiskCount(), 0);
   EXPECT_EQ(reader.CurrentDisk(), -1);
   EXPECT_EQ(reader.MediaType(), -1);
@@ -77,14 +96,14 @@ TEST_F(D88ImageTest, FreshReaderHasNothingSelected) {
   EXPECT_TRUE(reader.Open(nullptr));  // closing with nothing open
 }
 
-TEST_F(D88ImageTest, OpenFailsForMissingFile) {
+TEST_P(D88ImageTest, OpenFailsForMissingFile) {
   const std::filesystem::path missing = dir / "missing.d88";
   EXPECT_FALSE(reader.Open(missing.c_str()));
   EXPECT_EQ(reader.DiskCount(), 0);
   EXPECT_FALSE(reader.SelectDisk(0));
 }
 
-TEST_F(D88ImageTest, SelectsEachDiskWithItsHeaderFields) {
+TEST_P(D88ImageTest, SelectsEachDiskWithItsHeaderFields) {
   Disk first = DiskWithTracks({0}, 1);
   first.SetName("FIRST");
   first.mediaType = 0x20;
@@ -112,7 +131,7 @@ TEST_F(D88ImageTest, SelectsEachDiskWithItsHeaderFields) {
   EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 1, 0));
 }
 
-TEST_F(D88ImageTest, FailedSelectionLeavesNoDiskSelected) {
+TEST_P(D88ImageTest, FailedSelectionLeavesNoDiskSelected) {
   image.AddDisk(DiskWithTracks({0}));
   ASSERT_TRUE(OpenImage());
   ASSERT_TRUE(reader.SelectDisk(0));
@@ -128,7 +147,7 @@ TEST_F(D88ImageTest, FailedSelectionLeavesNoDiskSelected) {
   }
 }
 
-TEST_F(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
+TEST_P(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
   struct Case {
     const char* what;
     int disks;                         // standard one-track disks to build
@@ -171,7 +190,7 @@ TEST_F(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
   }
 }
 
-TEST_F(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
+TEST_P(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
   image.AddDisk(DiskWithTracks({0}));
   image.AddDisk(DiskWithTracks({0}));
   ASSERT_TRUE(OpenImage());
@@ -194,7 +213,7 @@ TEST_F(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
   EXPECT_EQ(Read(1, 1, buffer, 256), 0);
 }
 
-TEST_F(D88ImageTest, ReadSectorFindsRecordsByAllFourIds) {
+TEST_P(D88ImageTest, ReadSectorFindsRecordsByAllFourIds) {
   Disk& disk = image.AddDisk(DiskWithTracks({3}));
   std::vector<SectorRecord>& track = disk.tracks[3];
   // Decoys in front: the same C, H and R with another N, and other C or H.
@@ -218,7 +237,7 @@ TEST_F(D88ImageTest, ReadSectorFindsRecordsByAllFourIds) {
   EXPECT_EQ(Read(3, 5, buffer, 600, /*n=*/3), 0);
 }
 
-TEST_F(D88ImageTest, ReadSectorStopsAtMax) {
+TEST_P(D88ImageTest, ReadSectorStopsAtMax) {
   image.AddDisk(DiskWithTracks({0}));
   OpenAndSelect();
   uint8_t buffer[256];
@@ -231,7 +250,7 @@ TEST_F(D88ImageTest, ReadSectorStopsAtMax) {
   EXPECT_EQ(Read(0, 2, buffer, -5), 0);
 }
 
-TEST_F(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
+TEST_P(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
   Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
   const int32_t size = 688 + 2 * 16 * 272;
   disk.trackOffsetOverrides[1] = size + 1;  // past the disk's size
@@ -253,7 +272,7 @@ TEST_F(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
   }
 }
 
-TEST_F(D88ImageTest, TrackAtTheDiskSizePasses) {
+TEST_P(D88ImageTest, TrackAtTheDiskSizePasses) {
   Disk& disk = image.AddDisk(DiskWithTracks({0}));
   // The size field ends the disk where track 0 begins.
   disk.sizeField = 688;
@@ -262,7 +281,7 @@ TEST_F(D88ImageTest, TrackAtTheDiskSizePasses) {
   EXPECT_EQ(Read(0, 1, buffer, 256), 256);
 }
 
-TEST_F(D88ImageTest, EmptyTrackHasNoSectors) {
+TEST_P(D88ImageTest, EmptyTrackHasNoSectors) {
   Disk& disk = image.AddDisk(DiskWithTracks({4}));
   for (SectorRecord& record : disk.tracks[4]) record.sectorCount = 0;
   OpenAndSelect();
@@ -271,7 +290,7 @@ TEST_F(D88ImageTest, EmptyTrackHasNoSectors) {
   EXPECT_EQ(reader.ReadTrackIds(4, buffer, 256), 0);
 }
 
-TEST_F(D88ImageTest, WalkEndsAtTheRecordCount) {
+TEST_P(D88ImageTest, WalkEndsAtTheRecordCount) {
   Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
   // Track 0 says it holds 4 records: sector 5 lies beyond them.
   for (SectorRecord& record : disk.tracks[0]) record.sectorCount = 4;
@@ -282,7 +301,7 @@ TEST_F(D88ImageTest, WalkEndsAtTheRecordCount) {
   EXPECT_EQ(reader.ReadTrackIds(0, buffer, 256), 16);
 }
 
-TEST_F(D88ImageTest, ReadSectorsRunsAcrossTracks) {
+TEST_P(D88ImageTest, ReadSectorsRunsAcrossTracks) {
   image.AddDisk(DiskWithTracks({25, 26}));
   OpenAndSelect();
   uint8_t buffer[6 * 256];
@@ -294,7 +313,7 @@ TEST_F(D88ImageTest, ReadSectorsRunsAcrossTracks) {
 
 // Only the last sector of the range moves a run to the next track; the
 // range is not checked.
-TEST_F(D88ImageTest, ReadSectorsStepsByTheSectorRange) {
+TEST_P(D88ImageTest, ReadSectorsStepsByTheSectorRange) {
   struct Case {
     const char* what;
     int32_t first, last;  // the sector range
@@ -368,7 +387,7 @@ TEST_F(D88ImageTest, ReadSectorsStepsByTheSectorRange) {
   }
 }
 
-TEST_F(D88ImageTest, ReadSectorsCountsOnlyWholeSectors) {
+TEST_P(D88ImageTest, ReadSectorsCountsOnlyWholeSectors) {
   struct Case {
     const char* what;
     int missing;      // sector of track 0 removed, or 0
@@ -400,7 +419,7 @@ TEST_F(D88ImageTest, ReadSectorsCountsOnlyWholeSectors) {
   }
 }
 
-TEST_F(D88ImageTest, OversizedSectorGivesItsShare) {
+TEST_P(D88ImageTest, OversizedSectorGivesItsShare) {
   Disk& disk = image.AddDisk(DiskWithTracks({0}));
   disk.Find(0, 2)->data.resize(300, 0x77);
   OpenAndSelect();
@@ -409,7 +428,7 @@ TEST_F(D88ImageTest, OversizedSectorGivesItsShare) {
   EXPECT_EQ(Bytes(buffer, buffer + 768), disk.RunBytes(0, 1, 768));
 }
 
-TEST_F(D88ImageTest, UnusualSizeCodesAreSafe) {
+TEST_P(D88ImageTest, UnusualSizeCodesAreSafe) {
   image.AddDisk(DiskWithTracks({0}));
   OpenAndSelect();
   uint8_t buffer[256];
@@ -418,7 +437,7 @@ TEST_F(D88ImageTest, UnusualSizeCodesAreSafe) {
   EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, 300, buffer, 256), 0);
 }
 
-TEST_F(D88ImageTest, ReadTrackIdsListsWholeEntriesInFileOrder) {
+TEST_P(D88ImageTest, ReadTrackIdsListsWholeEntriesInFileOrder) {
   Disk& disk = image.AddDisk(DiskWithTracks({9}));
   std::vector<SectorRecord>& track = disk.tracks[9];
   track.resize(3);
@@ -440,9 +459,71 @@ TEST_F(D88ImageTest, ReadTrackIdsListsWholeEntriesInFileOrder) {
   }
 }
 
+// A record's data-length field decides where the walk goes next, whatever
+// the data really holds. Track 0 holds sectors 1 to 3, each with 256 bytes
+// of one value (0xE1, 0xE2, 0xE3); bytes of that data read as a record
+// header match no sector and send the walk past the end of the file.
+TEST_P(D88ImageTest, LyingDataLengthsSteerTheWalk) {
+  struct Case {
+    const char* what;
+    int r;            // the sector whose field lies
+    uint16_t length;  // what it claims
+    int32_t readR1;   // ReadSector(r 1) with room for 512 bytes
+    int32_t readR3;   // ReadSector(r 3) with room for 70000 bytes
+    int32_t run;      // ReadSectors from r 1, three sectors
+    Bytes ids;        // ReadTrackIds
+  };
+  const Bytes whole = {0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 3, 1};
+  const Case cases[] = {
+      // Sector 1 gives its first 100 bytes; the walk then reads its own
+      // data as the next header.
+      {"fewer than follow", 1, 100, 100, 0, 0,
+       {0, 0, 1, 1, 0xE1, 0xE1, 0xE1, 0xE1}},
+      // Sector 1 gives its data and the first 44 bytes of sector 2's
+      // record as its own; the walk lands inside sector 2's data.
+      {"more than follow", 1, 300, 300, 0, 256,
+       {0, 0, 1, 1, 0xE2, 0xE2, 0xE2, 0xE2}},
+      // Sector 1 is found with nothing in it.
+      {"none", 1, 0, 0, 0, 0, {0, 0, 1, 1, 0xE1, 0xE1, 0xE1, 0xE1}},
+      // The last record claims more than the file holds: it gives what is
+      // there, and that is no read failure.
+      {"past the end of the file", 3, 65535, 256, 256, 3 * 256, whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder builder;
+    Disk& disk = builder.AddDisk(Disk());
+    for (uint8_t r = 1; r <= 3; ++r)
+      disk.tracks[0].push_back(
+          Record(0, 0, r, 1, Bytes(256, static_cast<uint8_t>(0xE0 + r))));
+    disk.Find(0, c.r)->dataLength = c.length;
+    ASSERT_TRUE(OpenBytes(builder.Build()));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    static uint8_t buffer[70000];
+    ASSERT_EQ(Read(0, 1, buffer, 512), c.readR1);
+    if (c.readR1 > 0) {
+      Bytes expected(256, 0xE1);
+      if (c.readR1 > 256) {
+        // Sector 2's record header, then its data.
+        const Bytes header = {0, 0, 2, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        expected.insert(expected.end(), header.begin(), header.end());
+        expected.resize(c.readR1, 0xE2);
+      }
+      expected.resize(c.readR1);
+      EXPECT_EQ(Bytes(buffer, buffer + c.readR1), expected);
+    }
+    EXPECT_EQ(Read(0, 3, buffer, 70000), c.readR3);
+    EXPECT_EQ(reader.ReadSectors(0, 0, 0, 1, 1, buffer, 3 * 256), c.run);
+    ASSERT_EQ(reader.ReadTrackIds(0, buffer, 64),
+              static_cast<int32_t>(c.ids.size()));
+    EXPECT_EQ(Bytes(buffer, buffer + c.ids.size()), c.ids);
+    EXPECT_FALSE(reader.ReadFailed());
+  }
+}
+
 // Cut the image at every length inside one track: a read never reports
 // more bytes than the file holds, and what it reports is the sector's data.
-TEST_F(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
+TEST_P(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
   image.AddDisk(DiskWithTracks({0}));
   const Bytes full = Build();
   const size_t trackStart = layout[0].records[0].front();
@@ -471,7 +552,7 @@ TEST_F(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
 
 // A read that ran into the end of the file leaves the reader fit for the
 // next disk.
-TEST_F(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
+TEST_P(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
   image.AddDisk(DiskWithTracks({0}, 1));
   image.AddDisk(DiskWithTracks({0}, 2));
   image.disk(1).tracks[0].back().sectorCount = 99;  // walk on past the end
@@ -485,7 +566,7 @@ TEST_F(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
 }
 
 // Offsets near the 32-bit limit must not overflow when they are added.
-TEST_F(D88ImageTest, LargeOffsetsAreReadsOutsideTheFile) {
+TEST_P(D88ImageTest, LargeOffsetsAreReadsOutsideTheFile) {
   image.AddDisk(DiskWithTracks({0}));
   Disk& second = image.AddDisk(DiskWithTracks({0}));
   second.sizeField = INT32_MAX;
@@ -508,7 +589,7 @@ namespace {
 // Tracks as long as the record count allows, and counts that never meet
 // the walk's position: every walk still ends, at the count or at the end
 // of the file.
-TEST_F(D88ImageTest, LongAndEndlessWalksEnd) {
+TEST_P(D88ImageTest, LongAndEndlessWalksEnd) {
   Disk& disk = image.AddDisk(Disk());
   std::vector<SectorRecord>& full = disk.tracks[0];
   for (int i = 0; i < 65535; ++i) {

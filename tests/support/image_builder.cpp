@@ -224,20 +224,6 @@ std::vector<uint8_t> ImageBuilder::Build(
   return image;
 }
 
-void SetByte(std::vector<uint8_t>& image, size_t offset, uint8_t value) {
-  image.at(offset) = value;
-}
-
-void SetLE16(std::vector<uint8_t>& image, size_t offset, uint16_t value) {
-  image.at(offset + 1);
-  PutLE16(&image[offset], value);
-}
-
-void SetLE32(std::vector<uint8_t>& image, size_t offset, int32_t value) {
-  image.at(offset + 3);
-  PutLE32(&image[offset], value);
-}
-
 void ShrinkSize(std::vector<uint8_t>& image, size_t size) {
   if (size < image.size()) image.resize(size);
 }

@@ -85,9 +85,6 @@ class ImageBuilder {
 };
 
 // Damage to a built image.
-void SetByte(std::vector<uint8_t>& image, size_t offset, uint8_t value);
-void SetLE16(std::vector<uint8_t>& image, size_t offset, uint16_t value);
-void SetLE32(std::vector<uint8_t>& image, size_t offset, int32_t value);
 void ShrinkSize(std::vector<uint8_t>& image, size_t size);
 
 // Writes `bytes` to `path`; false on any failure.

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
 #include "image_builder.h"
+#include "tool/disk_walk.h"
+#include "tool/tool_state.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -70,6 +74,41 @@ std::vector<std::string> TempDir::List() const {
 
 fs::path ToolPath() { return fs::path(D88EXTRACT_PATH); }
 
+namespace {
+
+// Text-mode streams end their lines with CR LF on Windows: give them back
+// as LF, keeping any other CR, so that a stray one still shows. Elsewhere
+// the bytes come back as they are.
+std::string WithUnixLineEnds(const std::string& text) {
+#ifdef _WIN32
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      lines.push_back(text[i]);
+  return lines;
+#else
+  return text;
+#endif
+}
+
+}  // namespace
+
+RunResult RunWalkInProcess(const fs::path& workDir, d88::ByteSource& source) {
+  const fs::path before = fs::current_path();
+  fs::current_path(workDir);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Image.Open(source);
+  RunResult result;
+  result.status = WalkDisks();
+  Image.Open(nullptr);
+  std::fflush(stdout);
+  result.out = WithUnixLineEnds(testing::internal::GetCapturedStdout());
+  result.err = WithUnixLineEnds(testing::internal::GetCapturedStderr());
+  fs::current_path(before);
+  return result;
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -96,16 +135,6 @@ HANDLE CreateCapture(const fs::path& path) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// Text-mode streams end their lines with CR LF there: give them back as LF,
-// keeping any other CR, so that a stray one still shows.
-std::string WithUnixLineEnds(const std::string& text) {
-  std::string lines;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-      lines.push_back(text[i]);
-  return lines;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "d88/byte_source.h"
+
 namespace testimage {
 
 // A fresh, empty directory under the system's temporary directory, removed
@@ -59,6 +61,12 @@ struct RunOptions {
 RunResult RunToolIn(const std::filesystem::path& workDir,
                     const std::vector<std::filesystem::path>& args,
                     const RunOptions& options = {});
+
+// Runs the tool's disk walk inside this process on `source`, with `workDir`
+// as the working directory for its duration, and captures both streams as
+// RunToolIn does. `status` is the walk's exit status.
+RunResult RunWalkInProcess(const std::filesystem::path& workDir,
+                           d88::ByteSource& source);
 
 // Whether RunOptions::faults can be used on this platform.
 bool HaveFaultInjection();

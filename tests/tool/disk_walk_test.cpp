@@ -38,18 +38,6 @@ TEST_F(DiskWalkTest, ImageWithoutDisksIsQuietSuccess) {
   }
 }
 
-TEST_F(DiskWalkTest, ReportsEveryKnownDiskInOrder) {
-  image.AddDisk(StandardDisk(Kind::Unknown, 1));
-  image.AddDisk(StandardDisk(Kind::Campaign, 2));
-  image.AddDisk(StandardDisk(Kind::Unknown, 3));
-  image.AddDisk(StandardDisk(Kind::System, 4));
-  image.AddDisk(StandardDisk(Kind::Scenario, 5));
-  const RunResult run = Run();
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err,
-            CampaignDiskMessage + SystemDiskMessage + ScenarioDiskMessage);
-}
-
 // At most 64 disks are taken from a file: the 64th is visited, the 65th is
 // not read.
 TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisks) {
@@ -131,13 +119,6 @@ TEST_F(DiskWalkTest, OpensAnImageByANonAsciiPath) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, ScenarioDiskMessage);
   EXPECT_EQ(work.List().size(), 9u);
-}
-
-TEST_F(DiskWalkTest, RecognitionGoesToStandardErrorOnly) {
-  image.AddDisk(StandardDisk(Kind::Scenario));
-  const RunResult run = Run();
-  EXPECT_EQ(run.err, ScenarioDiskMessage);
-  EXPECT_EQ(run.out.find("\x83"), std::string::npos);
 }
 
 }  // namespace

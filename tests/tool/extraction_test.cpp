@@ -30,23 +30,26 @@ class ExtractionTest : public ToolTest {
   }
 };
 
+// Every known disk is reported in image order, unknown ones are passed
+// over, and each known one yields its files.
 TEST_F(ExtractionTest, WritesEveryFileOfEveryKind) {
   image.AddDisk(StandardDisk(Kind::Unknown, 1));
-  image.AddDisk(StandardDisk(Kind::System, 2));
-  image.AddDisk(StandardDisk(Kind::Scenario, 3));
-  image.AddDisk(StandardDisk(Kind::Campaign, 4));
+  image.AddDisk(StandardDisk(Kind::Campaign, 2));
+  image.AddDisk(StandardDisk(Kind::Unknown, 3));
+  image.AddDisk(StandardDisk(Kind::System, 4));
+  image.AddDisk(StandardDisk(Kind::Scenario, 5));
   const RunResult run = Run();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            SystemDiskMessage + ScenarioDiskMessage + CampaignDiskMessage);
-  std::vector<std::string> lines = ProgressLines(Kind::System);
-  for (Kind kind : {Kind::Scenario, Kind::Campaign})
+            CampaignDiskMessage + SystemDiskMessage + ScenarioDiskMessage);
+  std::vector<std::string> lines;
+  for (Kind kind : {Kind::Campaign, Kind::System, Kind::Scenario})
     for (const std::string& line : ProgressLines(kind)) lines.push_back(line);
   EXPECT_EQ(run.out, Lines(lines));
 
-  ExpectFilesOf(Kind::System, image.disk(1));
-  ExpectFilesOf(Kind::Scenario, image.disk(2));
-  ExpectFilesOf(Kind::Campaign, image.disk(3));
+  ExpectFilesOf(Kind::Campaign, image.disk(1));
+  ExpectFilesOf(Kind::System, image.disk(3));
+  ExpectFilesOf(Kind::Scenario, image.disk(4));
   EXPECT_EQ(work.List().size(), 24u);  // nothing else, no temporary file
 }
 

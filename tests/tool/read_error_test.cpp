@@ -1,9 +1,12 @@
 // A read of the image that fails is never taken for the end of the file:
 // the run says that the image could not be read in full and ends with
-// status 1, after extracting all that it could read. The errors are real
-// failing system calls, injected into the tool by preloading.
+// status 1, after extracting all that it could read. The errors come two
+// ways: from a faulty byte source under the walk in this process, on every
+// platform, and as real failing system calls injected into the tool binary
+// by preloading (Linux).
 #include <gtest/gtest.h>
 
+#include "faulty_source.h"
 #include "tool_fixture.h"
 
 #ifndef _WIN32
@@ -21,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReadErrorTest : public ToolTest {
+// The three disks of a set, and what their files must hold.
+class ThreeDiskTest : public ToolTest {
  protected:
   void SetUp() override {
     image.AddDisk(StandardDisk(Kind::System, 1));
@@ -50,11 +54,33 @@ class ReadErrorTest : public ToolTest {
   }
 };
 
+enum class Injected { InProcess, Preloaded };
+
+class ReadErrorTest : public ThreeDiskTest,
+                      public ::testing::WithParamInterface<Injected> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Injected::Preloaded && !HaveFaultInjection())
+      GTEST_SKIP() << "no fault injection by preloading here";
+    ThreeDiskTest::SetUp();
+  }
+  // Runs the tool on `bytes` with read number `read` of the image (from 1)
+  // failing.
+  RunResult RunFailingRead(const std::vector<uint8_t>& bytes, int read) {
+    if (GetParam() == Injected::InProcess) {
+      FaultySource source(bytes, read);
+      return RunWalkInProcess(work.path(), source);
+    }
+    RunOptions options;
+    options.faults = {"D88FAULT_PREAD_FAIL=" + std::to_string(read)};
+    return Run(bytes, options);
+  }
+};
+
 // The reads of the image, in order: the three headers of the scan, then per
 // disk its header again, its identification track and the tracks of its
 // files.
-TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
-  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+TEST_P(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
   struct Case {
     const char* what;
     int read;  // the pread that fails, from 1
@@ -89,9 +115,7 @@ TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : work.List()) fs::remove(work / name);
-    RunOptions options;
-    options.faults = {"D88FAULT_PREAD_FAIL=" + std::to_string(c.read)};
-    const RunResult run = Run(bytes, options);
+    const RunResult run = RunFailingRead(bytes, c.read);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
     ExpectFilesOf(c.disks, c.absent);
@@ -100,11 +124,8 @@ TEST_F(ReadErrorTest, FailedReadIsReportedAndTheRestExtracted) {
 
 // MUS002 runs from track 25 on into track 26; a failed read of track 26
 // breaks it off after the four sectors of track 25.
-TEST_F(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
-  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
-  RunOptions options;
-  options.faults = {"D88FAULT_PREAD_FAIL=10"};
-  const RunResult run = Run(image.Build(), options);
+TEST_P(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
+  const RunResult run = RunFailingRead(image.Build(), 10);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, SystemDiskMessage +
                          FileIncompleteMessage("MUS002", 4 * 256 - 4, 1532) +
@@ -116,9 +137,18 @@ TEST_F(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
   ExpectFilesOf({0, 1, 2}, {"MUS002"}, {"MUS002"});
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Injected, ReadErrorTest,
+    ::testing::Values(Injected::InProcess, Injected::Preloaded),
+    [](const ::testing::TestParamInfo<Injected>& info) {
+      return info.param == Injected::InProcess ? "InProcess" : "Preloaded";
+    });
+
+using SystemCallTest = ThreeDiskTest;
+
 // Reads that are interrupted and deliver a few bytes at a time are read
 // on to the end: the files are the same as from whole reads.
-TEST_F(ReadErrorTest, InterruptedAndShortReadsAreReadOn) {
+TEST_F(SystemCallTest, InterruptedAndShortReadsAreReadOn) {
   if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
   RunOptions options;
   options.faults = {"D88FAULT_PREAD_CHOP=1"};
@@ -130,7 +160,7 @@ TEST_F(ReadErrorTest, InterruptedAndShortReadsAreReadOn) {
 }
 
 // What cannot be read at any position is not an image, however it opens.
-TEST_F(ReadErrorTest, OnlyFilesThatCanBeReadAnywhereOpen) {
+TEST_F(SystemCallTest, OnlyFilesThatCanBeReadAnywhereOpen) {
   std::vector<std::pair<const char*, fs::path>> cases = {
       {"a directory", images.path()}};
 #ifndef _WIN32
