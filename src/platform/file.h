@@ -47,7 +47,7 @@ bool CloseFile(FileHandle file);
 
 // Gives file `from` the name `to` in one step, replacing a file or a link
 // of that name (the link itself, not what it points to).
-bool ReplaceFile(const char* from, const char* to);
+bool RenameReplacing(const char* from, const char* to);
 
 // Removes the file `path`. Safe to call from an interrupt handler.
 bool RemoveFile(const char* path);

@@ -58,7 +58,7 @@ int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
 
 bool CloseFile(FileHandle file) { return close(static_cast<int>(file)) == 0; }
 
-bool ReplaceFile(const char* from, const char* to) {
+bool RenameReplacing(const char* from, const char* to) {
   return rename(from, to) == 0;
 }
 

@@ -64,7 +64,7 @@ int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
 
 bool CloseFile(FileHandle file) { return CloseHandle(Native(file)) != 0; }
 
-bool ReplaceFile(const char* from, const char* to) {
+bool RenameReplacing(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 

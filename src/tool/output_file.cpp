@@ -99,7 +99,7 @@ bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size) {
   // rename. A signal that lands between the two leaves the complete
   // temporary file behind, as harmless as a stale one.
   ReleasePending();
-  if (written) written = platform::ReplaceFile(pendingPath, name);
+  if (written) written = platform::RenameReplacing(pendingPath, name);
   if (!written) platform::RemoveFile(pendingPath);
   return written;
 }
