@@ -37,10 +37,12 @@ function(d88extract_warnings target)
   endif()
 endfunction()
 
-# The system's own code throws nothing; building it without exceptions keeps
-# it that way and keeps the C++ runtime out of the tool.
-function(d88extract_no_exceptions target)
+# The system's own code throws nothing and asks no type of an object at run
+# time: without exceptions and RTTI it keeps that way, and the byte sources'
+# virtual calls need nothing of the C++ runtime, so the tool links only the
+# C library.
+function(d88extract_c_runtime_only target)
   if(NOT MSVC)
-    target_compile_options(${target} PRIVATE -fno-exceptions)
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   endif()
 endfunction()
