@@ -58,7 +58,7 @@ void ImageStream::Fill(int32_t need) {
                                    static_cast<int32_t>(end - start) - keep);
 }
 
-const uint8_t* ImageStream::Peek(int32_t count) {
+const uint8_t* ImageStream::PeekFilling(int32_t count) {
   if (source == nullptr || count < 0 || count > WindowCapacity) return nullptr;
   if (position < windowStart || position + count > WindowEnd()) Fill(count);
   if (position < windowStart || position + count > WindowEnd()) return nullptr;

@@ -49,7 +49,13 @@ class ImageStream {
   void Skip(int32_t count) { position += count; }
   // The `count` bytes (at most WindowCapacity) at the position, without
   // moving; nullptr when the source ends or fails before them.
-  const uint8_t* Peek(int32_t count);
+  const uint8_t* Peek(int32_t count) {
+    // Most steps of a record walk land inside the window: no call for them.
+    if (source != nullptr && count >= 0 && position >= windowStart &&
+        position + count <= WindowEnd())
+      return window + (position - windowStart);
+    return PeekFilling(count);
+  }
   // Reads up to `count` bytes into `dest` and moves past them. Returns the
   // bytes delivered: fewer than `count` only where the source ends or a
   // read fails (see Failed).
@@ -59,6 +65,8 @@ class ImageStream {
   // Brings [position, position + need) into the window as far as the
   // source holds it; `need` is at most WindowCapacity.
   void Fill(int32_t need);
+  // Peek for bytes that are not all in the window yet.
+  const uint8_t* PeekFilling(int32_t count);
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
   ByteSource* source = nullptr;
