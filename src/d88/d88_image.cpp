@@ -18,6 +18,7 @@ D88Image::D88Image()
       diskName() {}
 
 void D88Image::CloseImage() {
+  truncated = false;
   file.Close();
   fileSource.Close();
   diskCount = 0;
@@ -110,7 +111,17 @@ bool D88Image::SeekTrack(int32_t track) {
 }
 
 const uint8_t* D88Image::NextSectorHeader() {
-  return file.Peek(SectorHeaderSize);
+  const uint8_t* header = file.Peek(SectorHeaderSize);
+  if (header == nullptr) NoteShortRead();
+  return header;
+}
+
+void D88Image::NoteShortRead() {
+  // A failed read is reported as such; a walk that runs to the end of a
+  // whole image (its records' counts lie) loses nothing.
+  if (!file.Failed() && file.End() >= 0 &&
+      int64_t{diskOffset} + diskSize > file.End())
+    truncated = true;
 }
 
 // Both record walks below take one whole header per step and only move
@@ -129,7 +140,10 @@ int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
     if (header[SectorCOffset] == c && header[SectorHOffset] == h &&
         header[SectorROffset] == r && header[SectorNOffset] == n) {
       file.Skip(SectorHeaderSize);
-      return file.Read(dest, length < max ? length : max);
+      const int32_t want = length < max ? length : max;
+      const int32_t got = file.Read(dest, want);
+      if (got < want) NoteShortRead();
+      return got;
     }
     if (i == count - 1) return 0;
     file.Skip(SectorHeaderSize + length);

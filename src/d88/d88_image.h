@@ -47,6 +47,13 @@ class D88Image {
   // is not there. The end of the image is not a failure.
   bool ReadFailed() const { return file.Failed(); }
 
+  // True when a read since the last Open needed bytes of a track that the
+  // selected disk's header places within the disk, but the image ended
+  // before them, though that disk's size field reaches past its end: the
+  // image is shorter than its own headers say, as a cut download is. The
+  // read itself reports those bytes as missing, as usual.
+  bool Truncated() const { return truncated; }
+
   // Disks found by the last Open, 0 to MaxDisks.
   int32_t DiskCount() const { return diskCount; }
   // Index of the selected disk, or -1 when none is selected.
@@ -97,8 +104,11 @@ class D88Image {
   // the track guard turns it away or the position lies outside the file.
   bool SeekTrack(int32_t track);
   // The sector header at the stream's position, without moving; nullptr
-  // when the file ends before it is complete.
+  // when the file ends before it is complete (see NoteShortRead).
   const uint8_t* NextSectorHeader();
+  // A read inside a track the guard let through came back short: records
+  // whether that is because the image was cut.
+  void NoteShortRead();
   void ResetSelection();
   // Closes any open image and forgets its disks and selection.
   void CloseImage();
@@ -117,6 +127,7 @@ class D88Image {
   int32_t trackOffsets[MaxTracks];
   int32_t mediaType;
   char diskName[DiskNameSize + 1];
+  bool truncated = false;
 };
 
 }  // namespace d88

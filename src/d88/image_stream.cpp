@@ -53,9 +53,13 @@ void ImageStream::Fill(int32_t need) {
   }
   windowStart = start;
   windowLength = keep;
-  if (end - start > keep)
-    windowLength += source->ReadAt(start + keep, window + keep,
-                                   static_cast<int32_t>(end - start) - keep);
+  if (end - start > keep) {
+    const int32_t want = static_cast<int32_t>(end - start) - keep;
+    const int32_t got = source->ReadAt(start + keep, window + keep, want);
+    windowLength += got;
+    // A source of unknown size ends where a read first comes back short.
+    if (got < want && fileEnd < 0 && !source->Failed()) fileEnd = WindowEnd();
+  }
 }
 
 const uint8_t* ImageStream::PeekFilling(int32_t count) {

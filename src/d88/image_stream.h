@@ -38,6 +38,9 @@ class ImageStream {
   // True once a read of the source has failed (see ByteSource::Failed);
   // false with no source.
   bool Failed() const { return source != nullptr && source->Failed(); }
+  // Where the source ends: its size, or, when that is not known, where a
+  // read first came back short; -1 while neither is known.
+  int64_t End() const { return fileEnd; }
 
   // Moves to `position` bytes from the start of the source and starts a walk
   // there that is expected to reach `span` bytes further (0 when unknown).
@@ -70,8 +73,8 @@ class ImageStream {
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
   ByteSource* source = nullptr;
-  // The source's size as Open found it, or -1 when it cannot be known:
-  // nothing is read from beyond it.
+  // The source's size as Open found it, or where it was found to end (see
+  // End): nothing is read from beyond it.
   int64_t fileEnd = -1;
   int64_t position = 0;
   int64_t walkStart = 0;  // the latest Seek

@@ -80,8 +80,9 @@ int WalkDisks() {
     complete = ExtractDisk(kind) && complete;
   }
   // Whatever failed to read has already been passed over or reported as a
-  // file; this says that the image held more than could be read.
-  if (Image.ReadFailed()) {
+  // file; this says that the image held more than could be read, or was cut
+  // short inside a disk.
+  if (Image.ReadFailed() || Image.Truncated()) {
     WriteMessage(ImageReadFailedMessage);
     complete = false;
   }

@@ -16,7 +16,8 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 // disk it recognises and extracts its files. Returns the exit status: 0
 // when every recognised file came out complete (also when nothing was
 // recognised); 1 when a file is missing, incomplete or could not be
-// written, or a read of the image failed.
+// written, a read of the image failed, or the image ends inside a disk
+// where the walk needed its bytes.
 int WalkDisks();
 
 // Runs the tool on `argv` (`argc` elements, the program name first, which

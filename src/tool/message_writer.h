@@ -10,12 +10,16 @@
 // cut (no message of the tool comes near it).
 constexpr size_t MaxMessageSize = 512;
 
-// Writes the Shift_JIS message `text` to standard error. When standard
-// error is not a terminal (a pipe, a file), the bytes go out unchanged,
-// whatever the locale. On a terminal they are converted to the terminal's
-// encoding as the environment's LC_CTYPE names it (on Windows, written to
-// the console as text), and go out unchanged when that encoding is
-// Shift_JIS itself, cannot hold the text, or the conversion fails.
+// Writes the Shift_JIS message `text` to standard error, after the
+// progress lines that standard output holds, so that both streams keep the
+// run's order. When standard error is not a terminal (a pipe, a file), the
+// bytes go out unchanged, whatever the locale. On a terminal they are
+// converted to the terminal's encoding (on Windows, written to the console
+// as text): the loaded locale's codeset; when the locale cannot be loaded
+// or is ASCII, the codeset part of the first of LC_ALL, LC_CTYPE and LANG
+// that is set; when none names one, UTF-8. They go out unchanged when that
+// encoding is Shift_JIS itself, cannot hold the text, or the conversion
+// fails.
 void WriteMessage(const char* text);
 // The same for a message made by formatting `format` (printf-style).
 void WriteMessageFormat(const char* format, ...)
@@ -36,8 +40,8 @@ void WriteUnconvertedMessageFormat(const char* format, ...)
 // the terminal shows text in (as platform::TerminalCodeset names it; may be
 // nullptr). Returns nullptr when they go out as their Shift_JIS bytes: no
 // codeset is known, it is Shift_JIS itself, or ASCII, which cannot hold
-// them. Otherwise the name to convert them to, with UTF-8 spelled as iconv
-// knows it everywhere.
+// them. Otherwise the name to convert them to, with UTF-8 and EUC-JP
+// spelled as iconv knows them everywhere.
 const char* MessageCodeset(const char* codeset);
 
 #endif  // TOOL_MESSAGE_WRITER_H_

@@ -12,8 +12,9 @@ constexpr char OpenFailedMessage[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
     "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\n";
 
-// "ファイルを最後まで読めませんでした.\n": a read of the image failed (not
-// its end), so the disks, sectors or files behind that read are missing.
+// "ファイルを最後まで読めませんでした.\n": a read of the image failed, or
+// the image ends inside a disk whose header says it goes on (a cut file),
+// so the disks, sectors or files behind that point are missing.
 constexpr char ImageReadFailedMessage[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8D\xC5\x8C\xE3\x82\xDC"
     "\x82\xC5\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5"

@@ -83,6 +83,19 @@ inline std::string FileMissingUtf8(const std::string& name) {
          "\x93\xE3\x81\xA7\xE3\x81\x97\xE3\x81\x9F.\n";
 }
 
+// The same in EUC-JP.
+inline const std::string ScenarioDiskEucJp = FromHex(
+    "a5 b7 a5 ca a5 ea a5 aa a5 c7 a5 a3 a5 b9 a5 af a4 f2 c7 a7 bc b1 a4 b7 "
+    "a4 de a4 b7 a4 bf 2e 0a");
+inline const std::string OpenFailedEucJp = FromHex(
+    "a5 d5 a5 a1 a5 a4 a5 eb a4 f2 a5 aa a1 bc a5 d7 a5 f3 a4 c7 a4 ad a4 de "
+    "a4 bb a4 f3 2e 0a");
+inline std::string FileMissingEucJp(const std::string& name) {
+  return name + FromHex(
+                    "20 a4 f2 c6 c9 a4 e1 a4 de a4 bb a4 f3 a4 c7 a4 b7 a4 bf "
+                    "2e 0a");
+}
+
 }  // namespace testimage
 
 #endif  // TESTS_SUPPORT_MESSAGE_BYTES_H_

@@ -1,13 +1,13 @@
 #include "tool_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 #include "image_builder.h"
 #include "tool/disk_walk.h"
@@ -148,7 +148,7 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
   std::wstring commandLine = Quote(fs::path(options.argv0).wstring());
   for (const fs::path& arg : args) commandLine += L" " + Quote(arg.wstring());
   HANDLE out = CreateCapture(capture / "stdout");
-  HANDLE err = CreateCapture(capture / "stderr");
+  HANDLE err = options.combinedLog ? out : CreateCapture(capture / "stderr");
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -168,9 +168,10 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
     CloseHandle(process.hProcess);
   }
   CloseHandle(out);
-  CloseHandle(err);
+  if (err != out) CloseHandle(err);
   result.out = WithUnixLineEnds(Slurp(capture / "stdout"));
-  result.err = WithUnixLineEnds(Slurp(capture / "stderr"));
+  if (!options.combinedLog)
+    result.err = WithUnixLineEnds(Slurp(capture / "stderr"));
   return result;
 }
 
@@ -243,7 +244,9 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err =
         slave >= 0 ? slave
-                   : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        : options.combinedLog
+            ? out
+            : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(dir.c_str()) != 0)
       _exit(127);
@@ -276,7 +279,7 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   }
   result.out = Slurp(outPath);
-  if (master < 0) result.err = Slurp(errPath);
+  if (master < 0 && !options.combinedLog) result.err = Slurp(errPath);
   return result;
 }
 

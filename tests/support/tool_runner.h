@@ -48,6 +48,9 @@ struct RunOptions {
   // Standard error on a pseudo-terminal in raw mode, whose bytes come back
   // in `err` unchanged (POSIX only).
   bool stderrOnTerminal = false;
+  // Both streams into one file, as `> log 2>&1` does; it comes back in
+  // `out`, and `err` stays empty.
+  bool combinedLog = false;
   // Signals that the tool starts with ignored, as under nohup (POSIX only).
   std::vector<int> ignoredSignals;
   // Loads the fault injection library with these settings

@@ -38,6 +38,74 @@ TEST_F(DiskWalkTest, ImageWithoutDisksIsQuietSuccess) {
   }
 }
 
+// A file that ends inside a disk whose header says it goes on is a cut
+// download: where the walk needed the missing bytes, the run says so once
+// and ends with status 1; where nothing needed was lost, it stays silent.
+// The image is a system, a scenario and a third disk, cut or not.
+TEST_F(DiskWalkTest, CutImageIsReportedWhereItLosesFiles) {
+  enum Cut { Whole, InsideTrack75, InsideSector1, InsideTrack72, AtTrack76 };
+  struct Case {
+    const char* what;
+    Kind third;
+    bool withoutTrack75;   // the third disk's track 75 entry is 0
+    bool withoutSector1;   // its identification sector is missing
+    Cut cut;               // where the file ends in the third disk
+    size_t trailing;       // bytes appended behind the last disk
+    std::string thirdErr;  // messages after the first two disks'
+    int status;
+  };
+  const Case cases[] = {
+      {"the file ends before the third disk's identification track",
+       Kind::Campaign, false, false, InsideTrack75, 0, ImageReadFailedMessage,
+       1},
+      {"the file ends inside the identification sector", Kind::Campaign,
+       false, false, InsideSector1, 0, ImageReadFailedMessage, 1},
+      // Silent: nothing that the run needs was lost.
+      {"the cut disk has no identification track", Kind::Campaign, true,
+       false, InsideTrack72, 0, "", 0},
+      {"an identification sector missing from a whole track",
+       Kind::Campaign, false, true, Whole, 0, "", 0},
+      {"fewer than a header's bytes after the last disk", Kind::Campaign,
+       false, false, Whole, 687, CampaignDiskMessage, 0},
+      {"the size field runs past the end, every needed track is there",
+       Kind::Campaign, false, false, AtTrack76, 0, CampaignDiskMessage, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder builder;
+    builder.AddDisk(StandardDisk(Kind::System, 1));
+    builder.AddDisk(StandardDisk(Kind::Scenario, 2));
+    Disk& third = builder.AddDisk(StandardDisk(c.third, 3));
+    if (c.withoutTrack75) third.tracks.erase(75);
+    if (c.withoutSector1) third.RemoveSector(75, 1);
+    std::vector<DiskLayout> layout;
+    std::vector<uint8_t> bytes = builder.Build(&layout);
+    const auto& records = layout[2].records;
+    switch (c.cut) {
+      case Whole:
+        break;
+      case InsideTrack75:
+        ShrinkSize(bytes, records.at(74).back() + 100);
+        break;
+      case InsideSector1:
+        ShrinkSize(bytes, records.at(75).front() + 16 + 100);
+        break;
+      case InsideTrack72:  // inside sector 4's data
+        ShrinkSize(bytes, records.at(72)[3] + 16 + 100);
+        break;
+      case AtTrack76:
+        ShrinkSize(bytes, records.at(76).front());
+        break;
+    }
+    bytes.insert(bytes.end(), c.trailing, 0);
+    for (const std::string& name : work.List())
+      std::filesystem::remove(work / name);
+    const RunResult run = Run(bytes);
+    EXPECT_EQ(run.err, SystemDiskMessage + ScenarioDiskMessage + c.thirdErr);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
 // At most 64 disks are taken from a file: the 64th is visited, the 65th is
 // not read.
 TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisks) {

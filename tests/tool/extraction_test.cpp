@@ -53,6 +53,23 @@ TEST_F(ExtractionTest, WritesEveryFileOfEveryKind) {
   EXPECT_EQ(work.List().size(), 24u);  // nothing else, no temporary file
 }
 
+// A log that takes both streams, as `> log 2>&1` makes it, shows the run
+// in its order: each disk's recognition before its progress lines.
+TEST_F(ExtractionTest, CombinedLogKeepsTheRunsOrder) {
+  image.AddDisk(StandardDisk(Kind::System, 1));
+  image.AddDisk(StandardDisk(Kind::Scenario, 2));
+  image.AddDisk(StandardDisk(Kind::Campaign, 3));
+  RunOptions options;
+  options.combinedLog = true;
+  const RunResult run = Run(image.Build(), options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, SystemDiskMessage + Lines(ProgressLines(Kind::System)) +
+                         ScenarioDiskMessage +
+                         Lines(ProgressLines(Kind::Scenario)) +
+                         CampaignDiskMessage +
+                         Lines(ProgressLines(Kind::Campaign)));
+}
+
 // MUS002 crosses from track 25 to 26; MUS005 is the last sector of track 52.
 TEST_F(ExtractionTest, RunsAcrossTracksAndFromTheLastSector) {
   Disk& disk = image.AddDisk(StandardDisk(Kind::System));

@@ -36,22 +36,37 @@ TEST(MessageCodesetTest, ShiftJisAndAsciiTerminalsGetTheBytes) {
 class TerminalMessageTest : public ToolTest {};
 
 // The tool run with standard error on a terminal or a file, under a
-// locale: what arrives there, and what arrives on standard output.
+// locale: what arrives there, and what arrives on standard output. This
+// machine has no Japanese locale installed, so those rows name locales
+// that cannot be loaded.
 TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
   Disk& disk = image.AddDisk(StandardDisk(Kind::Scenario));
   disk.RemoveSector(69, 1);  // MUS101 cannot be read: a message with a name
   const std::vector<uint8_t> bytes = image.Build();
+  enum Encoding { Utf8, EucJp, ShiftJis };
   struct Case {
     const char* what;
     bool terminal;
     std::vector<std::string> environment;
-    bool utf8;  // what arrives is UTF-8
+    Encoding arrives;
   };
   const Case cases[] = {
-      {"UTF-8 terminal", true, {"LANG=C.UTF-8"}, true},
-      {"UTF-8 terminal chosen by LC_CTYPE", true, {"LC_CTYPE=C.UTF-8"}, true},
-      {"C locale on a terminal", true, {"LANG=C.UTF-8", "LC_ALL=C"}, false},
-      {"a file under a UTF-8 locale", false, {"LANG=C.UTF-8"}, false},
+      {"UTF-8 terminal", true, {"LANG=C.UTF-8"}, Utf8},
+      {"UTF-8 terminal chosen by LC_CTYPE", true, {"LC_CTYPE=C.UTF-8"}, Utf8},
+      {"no locale set", true, {}, Utf8},
+      {"the C locale", true, {"LANG=C.UTF-8", "LC_ALL=C"}, Utf8},
+      {"the POSIX locale", true, {"LANG=POSIX"}, Utf8},
+      {"a UTF-8 locale that is not installed", true, {"LANG=ja_JP.UTF-8"},
+       Utf8},
+      {"an EUC-JP locale that is not installed", true, {"LANG=ja_JP.eucJP"},
+       EucJp},
+      {"LC_ALL before LANG", true, {"LANG=ja_JP.eucJP", "LC_ALL=C"}, Utf8},
+      {"LC_CTYPE before LANG", true,
+       {"LANG=C.UTF-8", "LC_CTYPE=ja_JP.eucJP@euro"}, EucJp},
+      {"a Shift_JIS locale that is not installed", true, {"LANG=ja_JP.SJIS"},
+       ShiftJis},
+      {"a file under a UTF-8 locale", false, {"LANG=C.UTF-8"}, ShiftJis},
+      {"a file with no locale set", false, {}, ShiftJis},
   };
   std::string progress;
   for (const CatalogueFile& file : CatalogueOf(Kind::Scenario))
@@ -63,18 +78,23 @@ TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
     options.environment = c.environment;
     const RunResult run = Run(bytes, options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              c.utf8 ? ScenarioDiskUtf8 + FileMissingUtf8("MUS101")
-                     : ScenarioDiskMessage + FileMissingMessage("MUS101"));
+    const std::string expected[] = {
+        ScenarioDiskUtf8 + FileMissingUtf8("MUS101"),
+        ScenarioDiskEucJp + FileMissingEucJp("MUS101"),
+        ScenarioDiskMessage + FileMissingMessage("MUS101")};
+    EXPECT_EQ(run.err, expected[c.arrives]);
     EXPECT_EQ(run.out, progress);
 
-    options.argv0 = "my-extract";
+    // The usage line names the program as it was invoked, unconverted:
+    // here a UTF-8 path, whose bytes Shift_JIS would read otherwise.
+    options.argv0 = "/home/jos\xC3\xA9/bin/d88extract";
     const RunResult failed =
         RunToolIn(work.path(), {images / "missing.d88"}, options);
-    EXPECT_EQ(failed.err, c.utf8 ? OpenFailedUtf8 : OpenFailedMessage);
-    // The usage line names the program as it was invoked, unconverted.
+    const std::string openFailed[] = {OpenFailedUtf8, OpenFailedEucJp,
+                                      OpenFailedMessage};
+    EXPECT_EQ(failed.err, openFailed[c.arrives]);
     const RunResult usage = RunToolIn(work.path(), {}, options);
-    EXPECT_EQ(usage.err, "Usage: my-extract [d88file]\n");
+    EXPECT_EQ(usage.err, "Usage: " + options.argv0 + " [d88file]\n");
   }
 }
 

@@ -20,7 +20,8 @@ struct KnownFile {
 // points inside headers and data. Whatever the cut, the tool fails only in
 // its documented ways: every line on standard error is one of its
 // messages, every file it leaves is complete or named as incomplete with
-// exactly the bytes it reports, and no temporary file stays behind.
+// exactly the bytes it reports, a cut that costs anything is reported, and
+// no temporary file stays behind.
 TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
   ImageBuilder image;
   image.AddDisk(CatalogueDisk(Kind::System, 1));
@@ -70,6 +71,8 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
     ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status;
 
     bool fault = false;
+    bool reportedCut = false;
+    size_t recognised = 0;
     std::map<std::string, int> incomplete;
     std::set<std::string> missing;
     size_t begin = 0;
@@ -78,7 +81,14 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
       ASSERT_NE(end, std::string::npos);
       const std::string line = run.err.substr(begin, end + 1 - begin);
       begin = end + 1;
-      if (recognition.count(line) != 0) continue;
+      if (recognition.count(line) != 0) {
+        ++recognised;
+        continue;
+      }
+      if (line == ImageReadFailedMessage) {
+        reportedCut = fault = true;
+        continue;
+      }
       const std::string name = line.substr(0, line.find(' '));
       ASSERT_EQ(known.count(name), 1u) << line;
       fault = true;
@@ -96,6 +106,14 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
       ASSERT_TRUE(matched) << line;
     }
     EXPECT_EQ(run.status, fault ? 1 : 0);
+    // The cut is reported exactly when it cost a file or a disk whose header
+    // is whole.
+    size_t wholeHeaders = 0;
+    for (const DiskLayout& disk : layout)
+      if (disk.start + HeaderSize <= length) ++wholeHeaders;
+    const bool lost = !missing.empty() || !incomplete.empty() ||
+                      recognised < wholeHeaders;
+    EXPECT_EQ(reportedCut, lost);
 
     for (const std::string& name : work.List()) {
       ASSERT_EQ(known.count(name), 1u) << name;
