@@ -3,7 +3,7 @@
 
 if(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
 else()
   install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -13,6 +13,11 @@ namespace platform {
 // process.
 const char* ProgramName(const PathChar* argv0);
 
+// Makes standard output take bytes as they are, as standard error does:
+// on Windows it leaves text mode, so that both streams end every line in
+// LF; elsewhere nothing changes. Call it before anything is written.
+void PrepareStandardStreams();
+
 }  // namespace platform
 
 #endif  // PLATFORM_ENTRY_H_

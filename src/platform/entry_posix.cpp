@@ -6,4 +6,6 @@ const char* ProgramName(const PathChar* argv0) {
   return argv0 != nullptr ? argv0 : "";
 }
 
+void PrepareStandardStreams() {}
+
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include "platform/entry.h"
 
@@ -14,5 +18,7 @@ const char* ProgramName(const PathChar* argv0) {
     name[0] = '\0';
   return name;
 }
+
+void PrepareStandardStreams() { _setmode(_fileno(stdout), _O_BINARY); }
 
 }  // namespace platform

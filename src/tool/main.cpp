@@ -8,6 +8,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
+  platform::PrepareStandardStreams();
   return RunTool(argc, argv,
                  platform::ProgramName(argc > 0 ? argv[0] : nullptr));
 }

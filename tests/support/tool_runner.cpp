@@ -76,9 +76,10 @@ fs::path ToolPath() { return fs::path(D88EXTRACT_PATH); }
 
 namespace {
 
-// Text-mode streams end their lines with CR LF on Windows: give them back
-// as LF, keeping any other CR, so that a stray one still shows. Elsewhere
-// the bytes come back as they are.
+// The test program's own standard output is a text-mode stream on Windows,
+// which ends its lines with CR LF: give them back as LF, keeping any other
+// CR, so that a stray one still shows. Elsewhere the bytes come back as
+// they are. The tool's streams, read from a child, are never converted.
 std::string WithUnixLineEnds(const std::string& text) {
 #ifdef _WIN32
   std::string lines;
@@ -169,9 +170,8 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
   }
   CloseHandle(out);
   if (err != out) CloseHandle(err);
-  result.out = WithUnixLineEnds(Slurp(capture / "stdout"));
-  if (!options.combinedLog)
-    result.err = WithUnixLineEnds(Slurp(capture / "stderr"));
+  result.out = Slurp(capture / "stdout");
+  if (!options.combinedLog) result.err = Slurp(capture / "stderr");
   return result;
 }
 
