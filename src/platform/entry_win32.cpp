@@ -12,9 +12,9 @@ namespace platform {
 
 const char* ProgramName(const PathChar* argv0) {
   static char name[4 * MAX_PATH] = "";
-  if (argv0 == nullptr || WideCharToMultiByte(CP_ACP, 0, argv0, -1, name,
-                                              sizeof name, nullptr,
-                                              nullptr) == 0)
+  if (argv0 == nullptr ||
+      WideCharToMultiByte(CP_ACP, 0, argv0, -1, name, sizeof name, nullptr,
+                          nullptr) == 0)
     name[0] = '\0';
   return name;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "d88/memory_source.h"
+#include "faulty_source.h"
 #include "image_builder.h"
 #include "tool_runner.h"
 
@@ -55,6 +56,17 @@ class D88ImageTest : public ::testing::TestWithParam<From> {
     EXPECT_TRUE(testimage::WriteFile(path, bytes));
     return reader.Open(path.c_str());
   }
+  // Opens `bytes` as a second image, from the same kind of source, while
+  // the first is still there.
+  bool OpenOther(const Bytes& bytes) {
+    if (GetParam() == From::Memory) {
+      otherMemory = bytes;
+      otherSource.emplace(otherMemory.data(), otherMemory.size());
+      return reader.Open(*otherSource);
+    }
+    EXPECT_TRUE(testimage::WriteFile(otherPath, bytes));
+    return reader.Open(otherPath.c_str());
+  }
   Bytes Build() { return image.Build(&layout); }
   bool OpenImage() { return OpenBytes(Build()); }
   // Opens the image and selects disk 0.
@@ -75,14 +87,16 @@ class D88ImageTest : public ::testing::TestWithParam<From> {
   std::vector<DiskLayout> layout;
   Bytes memory;
   std::optional<MemorySource> source;
+  std::filesystem::path otherPath = dir / "other.d88";
+  Bytes otherMemory;
+  std::optional<MemorySource> otherSource;
   D88Image reader;
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, D88ImageTest,
                          ::testing::Values(From::File, From::Memory),
                          [](const ::testing::TestParamInfo<From>& info) {
-                           return info.param == From::File ? "File"
-                                                           : "Memory";
+                           return info.param == From::File ? "File" : "Memory";
                          });
 
 TEST_P(D88ImageTest, FreshReaderHasNothingSelected) {
@@ -190,23 +204,27 @@ TEST_P(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
   }
 }
 
+// The second image is longer than the first and holds a disk of the same
+// shape where the first one's disk 1 was: a read before SelectDisk must
+// not find its bytes through the old disk's positions.
 TEST_P(D88ImageTest, OpeningAnotherImageReplacesTheFirst) {
   image.AddDisk(DiskWithTracks({0}));
   image.AddDisk(DiskWithTracks({0}));
   ASSERT_TRUE(OpenImage());
   ASSERT_TRUE(reader.SelectDisk(1));
 
-  const std::filesystem::path other = dir / "other.d88";
-  ImageBuilder one;
-  one.AddDisk(DiskWithTracks({1}, 7));
-  ASSERT_TRUE(testimage::WriteFile(other, one.Build()));
-  ASSERT_TRUE(reader.Open(other.c_str()));
-  EXPECT_EQ(reader.DiskCount(), 1);
+  ImageBuilder longer;
+  for (uint32_t seed : {7, 8, 9}) longer.AddDisk(DiskWithTracks({0, 1}, seed));
+  ASSERT_TRUE(OpenOther(longer.Build()));
+  EXPECT_EQ(reader.DiskCount(), 3);
   EXPECT_EQ(reader.CurrentDisk(), -1);
   uint8_t buffer[256];
   EXPECT_EQ(Read(0, 1, buffer, 256), 0);  // nothing selected on the new image
-  ASSERT_TRUE(reader.SelectDisk(0));
-  EXPECT_EQ(Read(1, 1, buffer, 256), 256);
+  EXPECT_EQ(Read(1, 1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadTrackIds(0, buffer, 256), 0);
+  ASSERT_TRUE(reader.SelectDisk(1));
+  ASSERT_EQ(Read(1, 1, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), longer.disk(1).Find(1, 1)->data);
 
   EXPECT_TRUE(reader.Open(nullptr));
   EXPECT_EQ(reader.DiskCount(), 0);
@@ -477,11 +495,21 @@ TEST_P(D88ImageTest, LyingDataLengthsSteerTheWalk) {
   const Case cases[] = {
       // Sector 1 gives its first 100 bytes; the walk then reads its own
       // data as the next header.
-      {"fewer than follow", 1, 100, 100, 0, 0,
+      {"fewer than follow",
+       1,
+       100,
+       100,
+       0,
+       0,
        {0, 0, 1, 1, 0xE1, 0xE1, 0xE1, 0xE1}},
       // Sector 1 gives its data and the first 44 bytes of sector 2's
       // record as its own; the walk lands inside sector 2's data.
-      {"more than follow", 1, 300, 300, 0, 256,
+      {"more than follow",
+       1,
+       300,
+       300,
+       0,
+       256,
        {0, 0, 1, 1, 0xE2, 0xE2, 0xE2, 0xE2}},
       // Sector 1 is found with nothing in it.
       {"none", 1, 0, 0, 0, 0, {0, 0, 1, 1, 0xE1, 0xE1, 0xE1, 0xE1}},
@@ -565,6 +593,30 @@ TEST_P(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
   EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 16, 0));
 }
 
+// A walk that starts inside the bytes the window holds and runs past them
+// reads on at the right offset: track 3's entry points into track 0,
+// whose first eight records the window holds after a read there.
+TEST_P(D88ImageTest, WalkFromInsideTheWindowReadsOnAtTheRightOffset) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
+  Build();  // for the layout
+  // Track 2 ends track 0's expected span after eight records.
+  disk.trackOffsetOverrides[2] =
+      static_cast<int32_t>(layout[0].records[0][8] - layout[0].start);
+  disk.trackOffsetOverrides[3] =
+      static_cast<int32_t>(layout[0].records[0][4] - layout[0].start);
+  OpenAndSelect();
+  uint8_t buffer[256];
+  ASSERT_EQ(Read(0, 1, buffer, 256), 256);
+  for (const int r : {6, 12, 16}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(reader.ReadSector(3, 0, 0, r, 1, buffer, 256), 256);
+    EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, r));
+  }
+  // Sixteen records from the fifth reach into track 1.
+  ASSERT_EQ(reader.ReadSector(3, 0, 1, 4, 1, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(1, 4));
+}
+
 // Offsets near the 32-bit limit must not overflow when they are added.
 TEST_P(D88ImageTest, LargeOffsetsAreReadsOutsideTheFile) {
   image.AddDisk(DiskWithTracks({0}));
@@ -612,6 +664,64 @@ TEST_P(D88ImageTest, LongAndEndlessWalksEnd) {
   static uint8_t ids[4 * 70000];
   EXPECT_EQ(reader.ReadTrackIds(0, ids, sizeof ids), 4 * 65535);
   EXPECT_EQ(reader.ReadTrackIds(1, ids, sizeof ids), 4 * 65535);
+}
+
+}  // namespace
+}  // namespace d88
+
+namespace d88 {
+namespace {
+
+// A walk that outruns its expected span reads on in growing steps: on a
+// track of 20,000 records whose disk ends, by its size field, 100 records
+// in, the walk to the last record takes a handful of reads, where steps of
+// a fixed 4 KiB would take about 80.
+TEST(ImageReadsTest, WalkPastItsSpanReadsInGrowingSteps) {
+  ImageBuilder image;
+  Disk& disk = image.AddDisk(Disk());
+  std::vector<SectorRecord>& track = disk.tracks[0];
+  for (int i = 0; i < 20000; ++i) track.push_back(Record(9, 9, 9, 9, {}));
+  track.back() = Record(0, 0, 1, 1, Bytes(256, 0x42));
+  disk.sizeField = static_cast<int32_t>(testimage::HeaderSize +
+                                        100 * testimage::RecordHeaderSize);
+  testimage::FaultySource source(image.Build(), 0);
+  D88Image reader;
+  ASSERT_TRUE(reader.Open(source));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  const int before = source.Reads();
+  uint8_t buffer[256];
+  ASSERT_EQ(reader.ReadSector(0, 0, 0, 1, 1, buffer, 256), 256);
+  EXPECT_EQ(buffer[255], 0x42);
+  EXPECT_LE(source.Reads() - before, 12);
+  EXPECT_FALSE(reader.ReadFailed());
+}
+
+// What went wrong with one image is forgotten when the next one opens: a
+// failed read, or a file that ended inside a disk.
+TEST(ImageReadsTest, AnotherImageOpensWithoutTheFirstOnesFault) {
+  ImageBuilder image;
+  image.AddDisk(DiskWithTracks({0}));
+  const Bytes bytes = image.Build();
+  Bytes cut = bytes;
+  testimage::ShrinkSize(cut, bytes.size() - 100);
+  testimage::FaultySource failing(bytes, 3);  // the read of track 0 fails
+  testimage::FaultySource ending(cut, 0);
+  testimage::FaultySource whole(bytes, 0);
+  uint8_t buffer[256];
+  for (testimage::FaultySource* first : {&failing, &ending}) {
+    SCOPED_TRACE(first == &failing ? "a failed read" : "a cut file");
+    D88Image reader;
+    ASSERT_TRUE(reader.Open(*first));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_LT(reader.ReadSector(0, 0, 0, 16, 1, buffer, 256), 256);
+    ASSERT_TRUE(reader.ReadFailed() || reader.Truncated());
+    ASSERT_TRUE(reader.Open(whole));
+    EXPECT_FALSE(reader.ReadFailed());
+    EXPECT_FALSE(reader.Truncated());
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_EQ(reader.ReadSector(0, 0, 0, 16, 1, buffer, 256), 256);
+    EXPECT_FALSE(reader.ReadFailed());
+  }
 }
 
 }  // namespace

@@ -11,6 +11,14 @@
 //   D88FAULT_KILL_AT_CREATE=N the Nth open that may create a file sends the
 //                             signal as it returns, whether it made the file
 //                             or not
+//   D88FAULT_CLOSE_FAIL=N     the Nth close of a file that an open created
+//                             closes it, then fails with EIO, as a full
+//                             disk or a network share reports late
+//   D88FAULT_KILL_AT_RENAME=N the Nth rename, once done, is followed by
+//                             another process's file at the name it freed
+//                             ("not the tool's"), then the signal
+//   D88FAULT_TTY_REPORT=PATH  at exit, writes "controlling terminal" or
+//                             "no controlling terminal" to PATH
 //
 // It defines the plain calls and their 64-bit-offset forms (open64,
 // pread64) side by side, which is what a tool built with 64-bit offsets
@@ -25,6 +33,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +47,8 @@ using OpenFunction = int (*)(const char*, int, ...);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using Pread64Function = ssize_t (*)(int, void*, size_t, off64_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
+using CloseFunction = int (*)(int);
+using RenameFunction = int (*)(const char*, const char*);
 
 // Counted across both forms of the call.
 long preadCalls = 0;
@@ -66,6 +77,11 @@ int Signal() {
   return signal != 0 ? static_cast<int>(signal) : SIGTERM;
 }
 
+// The descriptors that an open with O_CREAT returned and that are still
+// open.
+constexpr int MaxTracked = 1024;
+bool created[MaxTracked];
+
 // `arguments` holds the mode when `flags` create.
 int FaultyOpen(OpenFunction real, const char* path, int flags,
                va_list arguments) {
@@ -73,6 +89,7 @@ int FaultyOpen(OpenFunction real, const char* path, int flags,
   const mode_t mode =
       (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
   const int fd = real(path, flags, mode);
+  if ((flags & O_CREAT) != 0 && fd >= 0 && fd < MaxTracked) created[fd] = true;
   if ((flags & O_CREAT) != 0 &&
       ++creates == Setting("D88FAULT_KILL_AT_CREATE")) {
     const int error = errno;
@@ -80,6 +97,20 @@ int FaultyOpen(OpenFunction real, const char* path, int flags,
     errno = error;
   }
   return fd;
+}
+
+// Whether the process has a controlling terminal: /dev/tty opens only
+// then.
+__attribute__((destructor)) void ReportTerminal() {
+  const char* path = std::getenv("D88FAULT_TTY_REPORT");
+  if (path == nullptr) return;
+  const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY);
+  if (tty >= 0) close(tty);
+  if (std::FILE* report = std::fopen(path, "w")) {
+    std::fputs(tty >= 0 ? "controlling terminal" : "no controlling terminal",
+               report);
+    std::fclose(report);
+  }
 }
 
 }  // namespace
@@ -127,6 +158,39 @@ ssize_t write(int fd, const void* buffer, size_t count) {
     raise(Signal());
   }
   return real(fd, buffer, count);
+}
+
+int close(int fd) {
+  static const auto real =
+      reinterpret_cast<CloseFunction>(dlsym(RTLD_NEXT, "close"));
+  static long closes = 0;
+  const bool tracked = fd >= 0 && fd < MaxTracked && created[fd];
+  if (tracked) created[fd] = false;
+  const int result = real(fd);
+  if (tracked && ++closes == Setting("D88FAULT_CLOSE_FAIL")) {
+    errno = EIO;
+    return -1;
+  }
+  return result;
+}
+
+int rename(const char* from, const char* to) {
+  static const auto real =
+      reinterpret_cast<RenameFunction>(dlsym(RTLD_NEXT, "rename"));
+  static const auto realOpen =
+      reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
+  static long renames = 0;
+  const int result = real(from, to);
+  if (result == 0 && ++renames == Setting("D88FAULT_KILL_AT_RENAME")) {
+    const int other = realOpen(from, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (other >= 0) {
+      static const char text[] = "not the tool's";
+      if (write(other, text, sizeof text - 1) < 0) _exit(126);
+      close(other);
+    }
+    raise(Signal());
+  }
+  return result;
 }
 
 }  // extern "C"

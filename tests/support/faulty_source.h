@@ -33,6 +33,8 @@ class FaultySource final : public d88::ByteSource {
   }
   int64_t Size() const override { return static_cast<int64_t>(bytes.size()); }
   bool Failed() const override { return failed; }
+  // The ReadAt calls so far.
+  int Reads() const { return reads; }
 
  private:
   std::vector<uint8_t> bytes;

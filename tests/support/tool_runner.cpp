@@ -25,6 +25,7 @@
 #endif
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -259,6 +260,8 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     for (const int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
+    if (options.umask >= 0) umask(static_cast<mode_t>(options.umask));
+    if (options.newSession && setsid() < 0) _exit(127);
     SetEnvironment(options);
     execv(tool.c_str(), argv.data());
     _exit(127);

@@ -53,6 +53,11 @@ struct RunOptions {
   bool combinedLog = false;
   // Signals that the tool starts with ignored, as under nohup (POSIX only).
   std::vector<int> ignoredSignals;
+  // The umask the tool starts with, or -1 for the tests' own (POSIX only).
+  int umask = -1;
+  // Starts the tool as the leader of a new session, with no controlling
+  // terminal (setsid; POSIX only).
+  bool newSession = false;
   // Loads the fault injection library with these settings
   // (D88FAULT_...=VALUE; Linux only, see HaveFaultInjection).
   std::vector<std::string> faults;

@@ -58,15 +58,15 @@ TEST_F(DiskWalkTest, CutImageIsReportedWhereItLosesFiles) {
       {"the file ends before the third disk's identification track",
        Kind::Campaign, false, false, InsideTrack75, 0, ImageReadFailedMessage,
        1},
-      {"the file ends inside the identification sector", Kind::Campaign,
-       false, false, InsideSector1, 0, ImageReadFailedMessage, 1},
+      {"the file ends inside the identification sector", Kind::Campaign, false,
+       false, InsideSector1, 0, ImageReadFailedMessage, 1},
       // Silent: nothing that the run needs was lost.
-      {"the cut disk has no identification track", Kind::Campaign, true,
-       false, InsideTrack72, 0, "", 0},
-      {"an identification sector missing from a whole track",
-       Kind::Campaign, false, true, Whole, 0, "", 0},
-      {"fewer than a header's bytes after the last disk", Kind::Campaign,
-       false, false, Whole, 687, CampaignDiskMessage, 0},
+      {"the cut disk has no identification track", Kind::Campaign, true, false,
+       InsideTrack72, 0, "", 0},
+      {"an identification sector missing from a whole track", Kind::Campaign,
+       false, true, Whole, 0, "", 0},
+      {"fewer than a header's bytes after the last disk", Kind::Campaign, false,
+       false, Whole, 687, CampaignDiskMessage, 0},
       {"the size field runs past the end, every needed track is there",
        Kind::Campaign, false, false, AtTrack76, 0, CampaignDiskMessage, 0},
   };
@@ -102,6 +102,64 @@ TEST_F(DiskWalkTest, CutImageIsReportedWhereItLosesFiles) {
       std::filesystem::remove(work / name);
     const RunResult run = Run(bytes);
     EXPECT_EQ(run.err, SystemDiskMessage + ScenarioDiskMessage + c.thirdErr);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+// Track-table entries that place a track where none can be. An offset
+// that lands before the start of the file finds nothing, and is no read
+// failure. An entry of 0 means no track, even when the disk's name looks
+// like a sector record that a walk from the disk's start would find.
+TEST_F(DiskWalkTest, TrackEntriesThatPlaceNoTrackFindNothing) {
+  enum Entry { BeforeTheFile, FarBeforeTheFile, ZeroUnderARecordLikeName };
+  struct Case {
+    const char* what;
+    size_t disk;  // 0 the system disk, 1 the campaign disk
+    int track;
+    Entry entry;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"the campaign disk's identification track, a byte before the file", 1,
+       75, BeforeTheFile, SystemDiskMessage, 0},
+      {"the campaign disk's identification track, 2 GiB before", 1, 75,
+       FarBeforeTheFile, SystemDiskMessage, 0},
+      {"DRIVER's track before the file", 0, 7, BeforeTheFile,
+       SystemDiskMessage + FileMissingMessage("DRIVER") + CampaignDiskMessage,
+       1},
+      {"DRIVER's track 0 under a name like its first record", 0, 7,
+       ZeroUnderARecordLikeName,
+       SystemDiskMessage + FileMissingMessage("DRIVER") + CampaignDiskMessage,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder builder;
+    builder.AddDisk(StandardDisk(Kind::System, 1));
+    builder.AddDisk(StandardDisk(Kind::Campaign, 2));
+    std::vector<DiskLayout> layout;
+    builder.Build(&layout);
+    Disk& disk = builder.disk(c.disk);
+    switch (c.entry) {
+      case BeforeTheFile:
+        disk.trackOffsetOverrides[c.track] =
+            -static_cast<int32_t>(layout[c.disk].start) - 1;
+        break;
+      case FarBeforeTheFile:
+        disk.trackOffsetOverrides[c.track] = INT32_MIN;
+        break;
+      case ZeroUnderARecordLikeName:
+        // DRIVER's first sector (C 3, H 1, R 1, N 1), 16 records on the
+        // track, 256 data bytes: the header of a sector record.
+        disk.name = {3, 1, 1, 1, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01};
+        disk.trackOffsetOverrides[c.track] = 0;
+        break;
+    }
+    for (const std::string& name : work.List())
+      std::filesystem::remove(work / name);
+    const RunResult run = Run(builder.Build());
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
   }
 }

@@ -87,6 +87,22 @@ TEST_F(InterruptionTest, SignalDuringTheCreateRemovesOnlyWhatItMade) {
   }
 }
 
+// Once an output is renamed into place, its temporary name is free for
+// anyone: an interrupt right after the rename leaves alone the file that
+// another process has since made there.
+TEST_F(InterruptionTest, InterruptAfterTheRenameSparesTheFreedName) {
+  RunOptions options;
+  options.faults = {"D88FAULT_KILL_AT_RENAME=2"};  // MUS000's rename
+  const RunResult run = RunToolIn(work.path(), {images / "image.d88"}, options);
+  EXPECT_EQ(run.signal, SIGTERM);
+  EXPECT_EQ(work.List(), (std::vector<std::string>{"DRIVER", "MUS000",
+                                                   "MUS000.d88extract-tmp"}));
+  const std::string other = "not the tool's";  // what the library made there
+  EXPECT_EQ(Output("MUS000.d88extract-tmp"), Bytes(other.begin(), other.end()));
+  EXPECT_EQ(Output("MUS000"),
+            ExpectedFile(image.disk(0), CatalogueOf(Kind::System)[1]));
+}
+
 // A signal that the caller ignores, as nohup does with SIGHUP, stays
 // ignored: the run goes on to the end.
 TEST_F(InterruptionTest, IgnoredSignalStaysIgnored) {

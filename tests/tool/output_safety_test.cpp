@@ -5,6 +5,10 @@
 
 #include "tool_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace testimage {
 namespace {
 
@@ -124,6 +128,46 @@ TEST_F(OutputSafetyTest, NoFreeTemporaryNameKeepsTheEarlierFile) {
 }
 
 #ifndef _WIN32
+// A close that fails may mean that the data never reached the disk: the
+// output is reported, not renamed into place, and the earlier file stays.
+TEST_F(OutputSafetyTest, FailedCloseKeepsTheEarlierFile) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  ASSERT_TRUE(WriteFile(work / "MUS000", Precious));
+  image.AddDisk(StandardDisk(Kind::System));
+  RunOptions options;
+  options.faults = {"D88FAULT_CLOSE_FAIL=2"};  // MUS000's temporary file
+  const RunResult run = Run(image.Build(), options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, SystemDiskMessage + WriteFailedMessage("MUS000"));
+  EXPECT_EQ(Output("MUS000"), Precious);
+  for (const CatalogueFile& file : CatalogueOf(Kind::System)) {
+    if (file.name != "MUS000") {
+      EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(0), file));
+    }
+  }
+  EXPECT_EQ(work.List().size(), 7u);  // no temporary file is left
+}
+
+// Outputs are ordinary files, readable as the user's umask allows: mode
+// 0666 less the umask the tool runs under.
+TEST_F(OutputSafetyTest, OutputModesFollowTheUmask) {
+  image.AddDisk(StandardDisk(Kind::System));
+  ASSERT_TRUE(WriteFile(images / "image.d88", image.Build()));
+  for (const auto& [mask, mode] :
+       {std::pair{022, 0644}, std::pair{002, 0664}, std::pair{077, 0600}}) {
+    SCOPED_TRACE(mask);
+    TempDir dir;
+    RunOptions options;
+    options.umask = mask;
+    ASSERT_EQ(RunToolIn(dir.path(), {images / "image.d88"}, options).status, 0);
+    for (const CatalogueFile& file : CatalogueOf(Kind::System)) {
+      struct stat status;
+      ASSERT_EQ(stat((dir / file.name).c_str(), &status), 0) << file.name;
+      EXPECT_EQ(status.st_mode & 0777, static_cast<mode_t>(mode)) << file.name;
+    }
+  }
+}
+
 // A link at an output's own name is replaced by the output; what it points
 // to stays as it was.
 TEST_F(OutputSafetyTest, LinkAtAnOutputNameIsReplacedNotFollowed) {

@@ -18,6 +18,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace testimage {
 namespace {
@@ -137,12 +145,14 @@ TEST_P(ReadErrorTest, FailedReadInsideARunKeepsWhatWasRead) {
   ExpectFilesOf({0, 1, 2}, {"MUS002"}, {"MUS002"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Injected, ReadErrorTest,
-    ::testing::Values(Injected::InProcess, Injected::Preloaded),
-    [](const ::testing::TestParamInfo<Injected>& info) {
-      return info.param == Injected::InProcess ? "InProcess" : "Preloaded";
-    });
+INSTANTIATE_TEST_SUITE_P(Injected, ReadErrorTest,
+                         ::testing::Values(Injected::InProcess,
+                                           Injected::Preloaded),
+                         [](const ::testing::TestParamInfo<Injected>& info) {
+                           return info.param == Injected::InProcess
+                                      ? "InProcess"
+                                      : "Preloaded";
+                         });
 
 using SystemCallTest = ThreeDiskTest;
 
@@ -187,6 +197,67 @@ TEST_F(SystemCallTest, OnlyFilesThatCanBeReadAnywhereOpen) {
   }
 #endif
 }
+
+#ifndef _WIN32
+// A terminal given as the image is refused without becoming the tool's
+// controlling terminal, even when the tool leads a session that has none,
+// where a plain open of a terminal would take it as one.
+TEST_F(SystemCallTest, TerminalImageNeverBecomesTheControllingTerminal) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  int master = -1, slave = -1;
+  char terminal[256] = "";
+  ASSERT_EQ(openpty(&master, &slave, terminal, nullptr, nullptr), 0);
+  TempDir reports;
+  RunOptions options;
+  options.newSession = true;
+  options.faults = {"D88FAULT_TTY_REPORT=" + (reports / "tty").string()};
+  const RunResult run = RunToolIn(work.path(), {terminal}, options);
+  close(master);
+  close(slave);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, OpenFailedMessage);
+  const std::string report = "no controlling terminal";
+  EXPECT_EQ(ReadFile(reports / "tty"),
+            std::vector<uint8_t>(report.begin(), report.end()));
+}
+#endif
+
+#ifdef __linux__
+// A block device opens as an image: a USB floppy drive, or here a loop
+// device over the image file, whose size the device rounds to its blocks.
+TEST_F(SystemCallTest, BlockDeviceOpensAsAnImage) {
+  std::vector<uint8_t> bytes = image.Build();
+  bytes.resize((bytes.size() + 511) / 512 * 512, 0);
+  const fs::path backing = images / "image.d88";
+  ASSERT_TRUE(WriteFile(backing, bytes));
+  const int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+  if (control < 0)
+    GTEST_SKIP() << "no loop devices here (/dev/loop-control: "
+                 << std::strerror(errno) << ")";
+  const int number = ioctl(control, LOOP_CTL_GET_FREE);
+  close(control);
+  if (number < 0)
+    GTEST_SKIP() << "no free loop device: " << std::strerror(errno);
+  const std::string device = "/dev/loop" + std::to_string(number);
+  const int loop = open(device.c_str(), O_RDWR | O_CLOEXEC);
+  const int file = open(backing.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  if (loop < 0 || ioctl(loop, LOOP_SET_FD, file) != 0) {
+    const int error = errno;
+    close(file);
+    if (loop >= 0) close(loop);
+    GTEST_SKIP() << "cannot attach " << device << ": " << std::strerror(error);
+  }
+  close(file);
+  const RunResult run = RunToolIn(work.path(), {device});
+  ioctl(loop, LOOP_CLR_FD, 0);
+  close(loop);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            SystemDiskMessage + ScenarioDiskMessage + CampaignDiskMessage);
+  ExpectFilesOf({0, 1, 2}, {});
+}
+#endif
 
 }  // namespace
 }  // namespace testimage
