@@ -3,11 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive/archive_kind.h"
+#include "archive/joined_image.h"
+#include "d88/file_source.h"
+#include "d88/memory_source.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
 #include "tool/tool_state.h"
 
 d88::D88Image Image;
+
+namespace {
+
+// The file named on the command line: an image, or an archive of them.
+d88::FileSource file;
+
+}  // namespace
 uint8_t TransferBuffer[TransferBufferSize];
 
 namespace {
@@ -89,15 +100,54 @@ int WalkDisks() {
   return complete ? 0 : 1;
 }
 
+int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
+  const uint8_t* data;
+  size_t size;
+  const archives::JoinResult joined =
+      archives::JoinImages(source, kind, &data, &size);
+  int status = 1;
+  switch (joined) {
+    case archives::JoinResult::Unsupported:
+      WriteMessage(NoArchiveSupportMessage);
+      break;
+    case archives::JoinResult::NoImage:
+      WriteMessage(NoImageInArchiveMessage);
+      break;
+    case archives::JoinResult::TooLarge:
+      WriteMessage(ArchiveTooLargeMessage);
+      break;
+    case archives::JoinResult::Complete:
+    case archives::JoinResult::Failed: {
+      // A member that failed leaves the joined image short: the walk
+      // reports it as a read that failed, once, after what it extracted.
+      d88::MemorySource joinedImage(data, size,
+                                    joined == archives::JoinResult::Failed);
+      Image.Open(joinedImage);
+      status = WalkDisks();
+      Image.Open(nullptr);
+      break;
+    }
+  }
+  archives::ReleaseJoinedImage();
+  return status;
+}
+
 int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName) {
   if (argc != 2) {
     WriteUnconvertedMessageFormat(UsageFormat, programName);
     return 1;
   }
-  if (!Image.Open(argv[1])) {
+  if (!file.Open(argv[1])) {
     WriteMessage(OpenFailedMessage);
     return 1;
   }
+  // An archive is known by its first bytes; every other file is an image
+  // and never reaches the archive library.
+  uint8_t head[archives::SignatureSize];
+  const archives::ArchiveKind kind =
+      archives::ArchiveKindOf(head, file.ReadAt(0, head, sizeof head));
+  if (kind != archives::ArchiveKind::None) return WalkArchive(file, kind);
+  Image.Open(file);
   return WalkDisks();
 }

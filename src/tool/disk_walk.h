@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "archive/archive_kind.h"
+#include "d88/byte_source.h"
 #include "platform/platform.h"
 #include "tool/catalogue.h"
 
@@ -20,10 +22,20 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 // where the walk needed its bytes.
 int WalkDisks();
 
+// Joins the images inside the archive of `kind` that `source` holds and
+// walks them as one image. Returns the exit status: that of WalkDisks,
+// or 1 when the archive holds no image, its images exceed the bound, or
+// this build reads no archives (each with its message). A member that
+// could not be read in full is reported as a read failure, with status 1,
+// after the members before it were walked.
+int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind);
+
 // Runs the tool on `argv` (`argc` elements, the program name first, which
 // the usage line gives as `programName`): opens the image named by the one
-// argument and walks its disks. Returns the exit status: that of WalkDisks,
-// or 1 on a wrong argument count or an image that cannot be opened.
+// argument and walks its disks, or those of the images inside it when it
+// is an archive. Returns the exit status: that of WalkDisks or
+// WalkArchive, or 1 on a wrong argument count or an image that cannot be
+// opened.
 int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName);
 

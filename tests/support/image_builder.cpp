@@ -183,6 +183,12 @@ Disk CatalogueDisk(Kind kind, uint32_t seed) {
   return disk;
 }
 
+std::vector<uint8_t> FixtureImage() {
+  ImageBuilder image;
+  image.AddDisk(CatalogueDisk(Kind::Scenario, 5));
+  return image.Build();
+}
+
 Disk& ImageBuilder::AddDisk(Disk disk) {
   disks_.push_back(std::move(disk));
   return disks_.back();

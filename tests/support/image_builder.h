@@ -66,6 +66,10 @@ Disk StandardDisk(Kind kind, uint32_t seed = 1);
 // identification sector use: a small image for the fuzzer's corpus.
 Disk CatalogueDisk(Kind kind, uint32_t seed = 1);
 
+// The image inside the LZH fixtures of the tests: a scenario disk with only
+// the tracks that its files and its identification use, seed 5.
+std::vector<uint8_t> FixtureImage();
+
 // Where the parts of a built image lie, as offsets from the file's start.
 struct DiskLayout {
   size_t start = 0;

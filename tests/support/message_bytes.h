@@ -4,6 +4,7 @@
 #ifndef TESTS_SUPPORT_MESSAGE_BYTES_H_
 #define TESTS_SUPPORT_MESSAGE_BYTES_H_
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,21 @@ inline const std::string OpenFailedMessage = FromHex(
 inline const std::string ImageReadFailedMessage = FromHex(
     "83 74 83 40 83 43 83 8B 82 F0 8D C5 8C E3 82 DC 82 C5 93 C7 82 DF 82 DC "
     "82 B9 82 F1 82 C5 82 B5 82 BD 2E 0A");
+// "書庫に D88 イメージがありません.\n"
+inline const std::string NoImageInArchiveMessage = FromHex(
+    "8F 91 8C C9 82 C9 20 44 38 38 20 83 43 83 81 81 5B 83 57 82 AA 82 A0 82 "
+    "E8 82 DC 82 B9 82 F1 2E 0A");
+// "書庫の中身が 96 MiB を超えています.\n"
+inline const std::string ArchiveTooLargeMessage = FromHex(
+    "8F 91 8C C9 82 CC 92 86 90 67 82 AA 20 39 36 20 4D 69 42 20 82 F0 92 B4 "
+    "82 A6 82 C4 82 A2 82 DC 82 B7 2E 0A");
+// "この d88extract は書庫を読めません. 展開してから指定してください.\n"
+inline const std::string NoArchiveSupportMessage = FromHex(
+    "82 B1 82 CC 20 64 38 38 65 78 74 72 61 63 74 20 82 CD 8F 91 8C C9 82 F0 "
+    "93 C7 82 DF 82 DC 82 B9 82 F1 2E 20 93 57 8A 4A 82 B5 82 C4 82 A9 82 E7 "
+    "8E 77 92 E8 82 B5 82 C4 82 AD 82 BE 82 B3 82 A2 2E 0A");
+// The largest joined image an archive may give: 96 MiB.
+constexpr size_t MaxJoinedSizeForTests = 96u * 1024 * 1024;
 
 // "NAME を読めませんでした.\n"
 inline std::string FileMissingMessage(const std::string& name) {

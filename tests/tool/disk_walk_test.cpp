@@ -164,6 +164,43 @@ TEST_F(DiskWalkTest, TrackEntriesThatPlaceNoTrackFindNothing) {
   }
 }
 
+// A file that starts like an archive is never walked as an image, even
+// when the rest of it is one: a build without archive support says that it
+// reads none, and one with it finds the archive broken.
+TEST_F(DiskWalkTest, ArchiveSignaturesAreNeverWalkedAsAnImage) {
+  struct Case {
+    std::string signature;
+    std::string withArchives;  // the message of a build that reads them
+  };
+  const Case cases[] = {
+      {std::string("PK\x03\x04", 4), ImageReadFailedMessage},
+      // An end record, or a 7z header, whose fields are garbage: no member.
+      {std::string("PK\x05\x06", 4), NoImageInArchiveMessage},
+      {std::string("7z\xBC\xAF\x27\x1C", 6), NoImageInArchiveMessage},
+      {std::string("\0\0-lh5-", 7), ImageReadFailedMessage},
+      {std::string("\x1F\x8B\x08", 3), ImageReadFailedMessage},
+      {std::string("BZh91AY&SY", 10), ImageReadFailedMessage},
+      {std::string("\xFD" "7zXZ\x00", 6), ImageReadFailedMessage},
+  };
+  image.AddDisk(StandardDisk(Kind::System, 1));
+  image.AddDisk(StandardDisk(Kind::Scenario, 2));
+  const std::vector<uint8_t> plain = image.Build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signature);
+    std::vector<uint8_t> bytes = plain;
+    std::copy(c.signature.begin(), c.signature.end(), bytes.begin());
+    const RunResult run = Run(bytes);
+    EXPECT_EQ(run.status, 1);
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+    EXPECT_EQ(run.err, c.withArchives);
+#else
+    EXPECT_EQ(run.err, NoArchiveSupportMessage);
+#endif
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(work.List(), std::vector<std::string>());
+  }
+}
+
 // At most 64 disks are taken from a file: the 64th is visited, the 65th is
 // not read.
 TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisks) {

@@ -72,15 +72,17 @@ class ReadErrorTest : public ThreeDiskTest,
       GTEST_SKIP() << "no fault injection by preloading here";
     ThreeDiskTest::SetUp();
   }
-  // Runs the tool on `bytes` with read number `read` of the image (from 1)
-  // failing.
+  // Runs the tool on `bytes` with read number `read` of the image's walk
+  // (from 1) failing.
   RunResult RunFailingRead(const std::vector<uint8_t>& bytes, int read) {
     if (GetParam() == Injected::InProcess) {
       FaultySource source(bytes, read);
       return RunWalkInProcess(work.path(), source);
     }
+    // The tool's own first read, of the file's first bytes, looks for an
+    // archive's signature before the walk.
     RunOptions options;
-    options.faults = {"D88FAULT_PREAD_FAIL=" + std::to_string(read)};
+    options.faults = {"D88FAULT_PREAD_FAIL=" + std::to_string(read + 1)};
     return Run(bytes, options);
   }
 };

@@ -1,0 +1,31 @@
+#include <locale.h>
+
+#include "platform/platform.h"
+#ifdef __APPLE__
+#include <xlocale.h>
+#endif
+
+#include "platform/names.h"
+
+namespace platform {
+
+Utf8Names::Utf8Names() {
+  // The C library's own UTF-8 locale first: it needs nothing installed.
+  static const char* const names[] = {"C.UTF-8", "C.utf8", "UTF-8",
+                                      "en_US.UTF-8"};
+  for (const char* name : names) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, name, nullptr);
+    if (locale == nullptr) continue;
+    utf8 = locale;
+    previous = uselocale(locale);
+    return;
+  }
+}
+
+Utf8Names::~Utf8Names() {
+  if (utf8 == nullptr) return;
+  uselocale(static_cast<locale_t>(previous));
+  freelocale(static_cast<locale_t>(utf8));
+}
+
+}  // namespace platform

@@ -1,0 +1,292 @@
+// Images inside archives: a run on an archive is the run on the image that
+// its members make when unpacked and joined with `cat`, and every archive
+// that cannot be read in full says so, with no wrong file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "../tool/tool_fixture.h"
+#include "archive_builder.h"
+
+namespace testimage {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes ImageOf(std::initializer_list<std::pair<Kind, uint32_t>> disks) {
+  ImageBuilder image;
+  for (const auto& [kind, seed] : disks)
+    image.AddDisk(CatalogueDisk(kind, seed));
+  return image.Build();
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Flips a byte of the member named `name` in a stored zip: its CRC fails.
+void DamageStoredMember(Bytes& zip, const std::string& name) {
+  const size_t at = StoredDataOffset(zip, name);
+  ASSERT_NE(at, std::string::npos);
+  zip[at + 1000] ^= 0x55;
+}
+
+// Gives the member named `name` of a stored zip a compression method that
+// no reader knows, in its local header and its central directory entry.
+void UnknownMethod(Bytes& zip, const std::string& name) {
+  for (size_t at = 0; at + 46 <= zip.size(); ++at) {
+    const bool local = std::memcmp(&zip[at], "PK\x03\x04", 4) == 0;
+    const bool central = std::memcmp(&zip[at], "PK\x01\x02", 4) == 0;
+    if (!local && !central) continue;
+    const size_t nameAt = at + (local ? 30 : 46);
+    const size_t lengthAt = at + (local ? 26 : 28);
+    const size_t length = zip[lengthAt] | zip[lengthAt + 1] << 8;
+    if (nameAt + length <= zip.size() &&
+        std::string(zip.begin() + nameAt, zip.begin() + nameAt + length) ==
+            name)
+      zip[at + (local ? 8 : 10)] = 97;
+  }
+}
+
+// Cuts `bytes` `keep` bytes into the data of the member named `name`, or
+// at `keep` bytes when `name` is empty.
+void CutAt(Bytes& bytes, const std::string& name, size_t keep) {
+  size_t at = 0;
+  if (!name.empty()) {
+    const std::string header = name;
+    auto found =
+        std::search(bytes.begin(), bytes.end(), header.begin(), header.end());
+    ASSERT_NE(found, bytes.end());
+    at = static_cast<size_t>(found - bytes.begin()) + header.size();
+  }
+  ShrinkSize(bytes, at + keep);
+}
+
+class ArchiveTest : public ToolTest {
+ protected:
+  // Runs the tool on `archive`, and on the plain image `plain` in a
+  // directory of its own, and checks that both runs agree: the status
+  // (`status` on the archive when not -1), both streams (the archive's
+  // standard error with `extraErr` behind), and every file.
+  void ExpectRunOfPlainImage(const Bytes& archive, const Bytes& plain,
+                             const std::string& extraErr = "",
+                             int status = -1) {
+    TempDir scratch;
+    RunOptions options;
+    options.environment = {"TMPDIR=" + scratch.path().string()};
+    const RunResult run = Run(archive, options);
+    TempDir plainWork;
+    ASSERT_TRUE(WriteFile(images / "plain.d88", plain));
+    const RunResult expected =
+        RunToolIn(plainWork.path(), {images / "plain.d88"});
+    EXPECT_EQ(run.status, status >= 0 ? status : expected.status);
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, expected.err + extraErr);
+    EXPECT_EQ(work.List(), plainWork.List());
+    for (const std::string& name : plainWork.List())
+      EXPECT_EQ(Output(name), ReadFile(plainWork / name)) << name;
+    // Nothing of the archive was written anywhere.
+    EXPECT_EQ(scratch.List(), std::vector<std::string>());
+    EXPECT_EQ(images.List(),
+              (std::vector<std::string>{"image.d88", "plain.d88"}));
+    fs::remove(images / "plain.d88");
+    for (const std::string& name : work.List()) fs::remove(work / name);
+  }
+
+  const Bytes system = ImageOf({{Kind::System, 1}});
+  const Bytes scenario = ImageOf({{Kind::Scenario, 2}});
+  const Bytes campaign = ImageOf({{Kind::Campaign, 3}});
+  const Bytes set =
+      ImageOf({{Kind::System, 4}, {Kind::Scenario, 5}, {Kind::Campaign, 6}});
+};
+
+// Archives that read in full: the run is that of the joined image.
+TEST_F(ArchiveTest, RunOnAnArchiveIsTheRunOnItsJoinedImages) {
+  const Bytes otherSystem = ImageOf({{Kind::System, 9}});
+  struct Case {
+    const char* what;
+    ArchiveFormat format;
+    std::vector<Member> members;
+    std::vector<size_t> taken;  // the members whose bytes are joined
+  };
+  const Case cases[] = {
+      {"a zip of the whole set", ArchiveFormat::Zip, {{"set.d88", set}}, {0}},
+      {"a zip of one image per disk, among other members",
+       ArchiveFormat::Zip,
+       {{"disks", {}, Member::Directory},
+        {"disks/1 system.D88", system},
+        {"disks/readme.txt", Text("not an image")},
+        {"disks/2 scenario.d77", scenario},
+        {"disks/link.d88", Text("1 system.D88"), Member::Symlink},
+        {"disks/3 campaign.d88", campaign}},
+       {1, 3, 5}},
+      {"names in Japanese, read where no locale is set",
+       ArchiveFormat::Zip,
+       {{"\xE3\x82\xB7\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xA0.d88", system},
+        {"\xE3\x82\xB7\xE3\x83\x8A\xE3\x83\xAA\xE3\x82\xAA.d88", scenario}},
+       {0, 1}},
+      {"the one file, whatever its name",
+       ArchiveFormat::Zip,
+       {{"DISK.IMG", set}, {"empty", {}, Member::Directory}},
+       {0}},
+      {"a later disk of a kind replaces the earlier one's files",
+       ArchiveFormat::Zip,
+       {{"a.d88", system}, {"b.d88", otherSystem}},
+       {0, 1}},
+      {"a name that climbs out is only a name",
+       ArchiveFormat::Zip,
+       {{"../../escape.d88", set}},
+       {0}},
+      {"a stored zip", ArchiveFormat::ZipStored, {{"set.d88", set}}, {0}},
+      {"a 7z",
+       ArchiveFormat::SevenZip,
+       {{"system.d88", system},
+        {"scenario.d88", scenario},
+        {"campaign.d88", campaign}},
+       {0, 1, 2}},
+      {"a gzip stream", ArchiveFormat::Gzip, {{"set.d88", set}}, {0}},
+      {"a bzip2 stream", ArchiveFormat::Bzip2, {{"set.d88", set}}, {0}},
+      {"an xz stream", ArchiveFormat::Xz, {{"set.d88", set}}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes archive = WriteArchive(c.format, c.members);
+    ASSERT_FALSE(archive.empty());
+    std::vector<Member> taken;
+    for (size_t i : c.taken) taken.push_back(c.members[i]);
+    ExpectRunOfPlainImage(archive, Joined(taken));
+  }
+}
+
+// LZH, which libarchive cannot write: fixtures made with an LZH archiver
+// from the builder's FixtureImage (see tests/fixtures/README.md).
+TEST_F(ArchiveTest, LzhArchivesOfEveryMethodAndHeaderLevel) {
+  for (const char* name : {"lh0-level0.lzh", "lh5-level1.lzh", "lh6-level2.lzh",
+                           "lh7-level2.lzh", "lh0-level0-sjis-name.lzh"}) {
+    SCOPED_TRACE(name);
+    const auto archive = ReadFile(fs::path(D88EXTRACT_FIXTURES) / name);
+    ASSERT_TRUE(archive.has_value());
+    ExpectRunOfPlainImage(*archive, FixtureImage());
+  }
+}
+
+// Archives that cannot be read in full: the members before the one that
+// failed are walked, the run says that the image could not be read in
+// full, and no file holds a byte of the member that failed.
+TEST_F(ArchiveTest, FailedMemberLeavesOutItselfAndWhatFollows) {
+  const std::vector<Member> three = {{"system.d88", system},
+                                     {"scenario.d88", scenario},
+                                     {"campaign.d88", campaign}};
+  struct Case {
+    const char* what;
+    ArchiveFormat format;
+    std::vector<Member> members;
+    std::function<void(Bytes&)> damage;
+    size_t whole;  // members read in full before the failure
+  };
+  const Case cases[] = {
+      {"a CRC error in the second member", ArchiveFormat::ZipStored, three,
+       [](Bytes& zip) { DamageStoredMember(zip, "scenario.d88"); }, 1},
+      {"an unknown compression method", ArchiveFormat::ZipStored, three,
+       [](Bytes& zip) { UnknownMethod(zip, "campaign.d88"); }, 2},
+      {"an encrypted member", ArchiveFormat::ZipCrypt, three, nullptr, 0},
+      {"a zip cut inside its third member", ArchiveFormat::Zip, three,
+       [](Bytes& zip) { CutAt(zip, "campaign.d88", 2000); }, 2},
+      {"a 7z cut short", ArchiveFormat::SevenZip, three,
+       [](Bytes& archive) { CutAt(archive, "", archive.size() / 2); }, 0},
+      {"a gzip stream cut short",
+       ArchiveFormat::Gzip,
+       {{"set.d88", set}},
+       [](Bytes& gz) { CutAt(gz, "", gz.size() / 2); },
+       0},
+      {"a gzip stream whose CRC fails",
+       ArchiveFormat::Gzip,
+       {{"set.d88", set}},
+       [](Bytes& gz) { gz[gz.size() - 8] ^= 0x01; },
+       0},
+      {"an xz stream cut short",
+       ArchiveFormat::Xz,
+       {{"set.d88", set}},
+       [](Bytes& xz) { CutAt(xz, "", xz.size() - 30); },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes archive = WriteArchive(c.format, c.members);
+    ASSERT_FALSE(archive.empty());
+    if (c.damage) c.damage(archive);
+    const std::vector<Member> whole(c.members.begin(),
+                                    c.members.begin() + c.whole);
+    ExpectRunOfPlainImage(archive, Joined(whole), ImageReadFailedMessage, 1);
+  }
+}
+
+// A gzip file may hold several members one after the other, as `cat a.gz
+// b.gz` makes it: they join. Anything else behind a member is damage.
+TEST_F(ArchiveTest, GzipMembersJoinAndNothingElseMayFollow) {
+  const Bytes first = WriteArchive(ArchiveFormat::Gzip, {{"a.d88", system}});
+  const Bytes second = WriteArchive(ArchiveFormat::Gzip, {{"b.d88", scenario}});
+  Bytes both = first;
+  both.insert(both.end(), second.begin(), second.end());
+  ExpectRunOfPlainImage(both, Joined({{"a", system}, {"b", scenario}}));
+  Bytes trailing = first;
+  trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+  ExpectRunOfPlainImage(trailing, {}, ImageReadFailedMessage, 1);
+}
+
+// Archives with nothing to take, and one over the bound: a message of
+// their own, status 1, and no file at all.
+TEST_F(ArchiveTest, ArchivesWithoutAnImageToTakeAreRefused) {
+  const Bytes zeros(MaxJoinedSizeForTests + 1, 0);
+  struct Case {
+    const char* what;
+    ArchiveFormat format;
+    std::vector<Member> members;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"two members, neither an image",
+       ArchiveFormat::Zip,
+       {{"readme.txt", Text("a")}, {"notes.txt", Text("b")}},
+       NoImageInArchiveMessage},
+      {"only a directory",
+       ArchiveFormat::Zip,
+       {{"disks", {}, Member::Directory}},
+       NoImageInArchiveMessage},
+      {"an empty zip", ArchiveFormat::Zip, {}, NoImageInArchiveMessage},
+      {"images joined one byte over the bound",
+       ArchiveFormat::Zip,
+       {{"system.d88", system}, {"zeros.d88", zeros}},
+       ArchiveTooLargeMessage},
+      {"a gzip stream one byte over the bound",
+       ArchiveFormat::Gzip,
+       {{"zeros.d88", zeros}},
+       ArchiveTooLargeMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes archive = WriteArchive(c.format, c.members);
+    ASSERT_FALSE(archive.empty());
+    const RunResult run = Run(archive);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(work.List(), std::vector<std::string>());
+  }
+}
+
+// Right at the bound, the joined image is still taken.
+TEST_F(ArchiveTest, ImagesJoinedToTheBoundAreTaken) {
+  Bytes atBound = system;
+  atBound.resize(MaxJoinedSizeForTests, 0);
+  const Bytes archive =
+      WriteArchive(ArchiveFormat::Gzip, {{"big.d88", atBound}});
+  const RunResult run = Run(archive);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, SystemDiskMessage);
+  EXPECT_EQ(work.List().size(), 7u);
+}
+
+}  // namespace
+}  // namespace testimage
