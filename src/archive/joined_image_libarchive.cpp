@@ -2,15 +2,12 @@
 // images come in: each one enabled is parsing surface. A gzip stream goes
 // to zlib itself, which checks every member's CRC-32 and length, where
 // libarchive's gzip filter checks neither.
-#include <archive.h>
-#include <archive_entry.h>
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 
+#include "archive/archive_api.h"
 #include "archive/joined_image.h"
 #include "platform/names.h"
 
@@ -27,6 +24,9 @@ struct ArchiveFile {
 };
 ArchiveFile archiveFile;
 
+// The libraries' functions, once an archive has come.
+const ArchiveApi* api = nullptr;
+
 // The joined image: the one buffer of the system, taken once and only as
 // far as it is written (the pages behind stay untouched).
 uint8_t* joined = nullptr;
@@ -37,7 +37,7 @@ la_ssize_t ReadArchive(struct archive* reading, void* client,
   const int32_t got =
       file->source->ReadAt(file->position, file->block, ReadBlockSize);
   if (got == 0 && file->source->Failed()) {
-    archive_set_error(reading, EIO, "the archive cannot be read");
+    api->setError(reading, EIO, "the archive cannot be read");
     return ARCHIVE_FATAL;
   }
   file->position += got;
@@ -77,21 +77,21 @@ la_int64_t SkipArchive(struct archive*, void* client, la_int64_t request) {
 bool Configure(struct archive* reading, ArchiveKind kind) {
   switch (kind) {
     case ArchiveKind::Zip:
-      return archive_read_support_format_zip(reading) == ARCHIVE_OK;
+      return api->supportZip(reading) == ARCHIVE_OK;
     case ArchiveKind::SevenZip:
-      return archive_read_support_format_7zip(reading) == ARCHIVE_OK;
+      return api->support7zip(reading) == ARCHIVE_OK;
     case ArchiveKind::Lzh:
       // LZH names are Shift_JIS as a rule; where iconv cannot convert it,
       // only a name in ASCII reads.
-      if (archive_read_support_format_lha(reading) != ARCHIVE_OK) return false;
-      archive_read_set_format_option(reading, "lha", "hdrcharset", "CP932");
+      if (api->supportLha(reading) != ARCHIVE_OK) return false;
+      api->setFormatOption(reading, "lha", "hdrcharset", "CP932");
       return true;
     case ArchiveKind::Bzip2:
-      return archive_read_support_filter_bzip2(reading) == ARCHIVE_OK &&
-             archive_read_support_format_raw(reading) == ARCHIVE_OK;
+      return api->supportBzip2(reading) == ARCHIVE_OK &&
+             api->supportRaw(reading) == ARCHIVE_OK;
     case ArchiveKind::Xz:
-      return archive_read_support_filter_xz(reading) == ARCHIVE_OK &&
-             archive_read_support_format_raw(reading) == ARCHIVE_OK;
+      return api->supportXz(reading) == ARCHIVE_OK &&
+             api->supportRaw(reading) == ARCHIVE_OK;
     case ArchiveKind::Gzip:  // read with zlib
     case ArchiveKind::None:
       break;
@@ -101,17 +101,17 @@ bool Configure(struct archive* reading, ArchiveKind kind) {
 
 // Opens the archive from its start; nullptr when it cannot be.
 struct archive* OpenArchive(d88::ByteSource& source, ArchiveKind kind) {
-  struct archive* reading = archive_read_new();
+  struct archive* reading = api->readNew();
   if (reading == nullptr) return nullptr;
   archiveFile.source = &source;
   archiveFile.position = 0;
   if (!Configure(reading, kind) ||
-      archive_read_set_read_callback(reading, ReadArchive) != ARCHIVE_OK ||
-      archive_read_set_seek_callback(reading, SeekArchive) != ARCHIVE_OK ||
-      archive_read_set_skip_callback(reading, SkipArchive) != ARCHIVE_OK ||
-      archive_read_set_callback_data(reading, &archiveFile) != ARCHIVE_OK ||
-      archive_read_open1(reading) != ARCHIVE_OK) {
-    archive_read_free(reading);
+      api->setReadCallback(reading, ReadArchive) != ARCHIVE_OK ||
+      api->setSeekCallback(reading, SeekArchive) != ARCHIVE_OK ||
+      api->setSkipCallback(reading, SkipArchive) != ARCHIVE_OK ||
+      api->setCallbackData(reading, &archiveFile) != ARCHIVE_OK ||
+      api->open1(reading) != ARCHIVE_OK) {
+    api->readFree(reading);
     return nullptr;
   }
   return reading;
@@ -120,11 +120,9 @@ struct archive* OpenArchive(d88::ByteSource& source, ArchiveKind kind) {
 // Whether a member's name, in whichever form libarchive can give it, is
 // that of a D88 image. Only its last four characters count.
 bool HasImageName(struct archive_entry* entry) {
-  if (const char* name = archive_entry_pathname_utf8(entry))
-    return IsImageName(name);
-  if (const char* name = archive_entry_pathname(entry))
-    return IsImageName(name);
-  const wchar_t* wide = archive_entry_pathname_w(entry);
+  if (const char* name = api->pathnameUtf8(entry)) return IsImageName(name);
+  if (const char* name = api->pathname(entry)) return IsImageName(name);
+  const wchar_t* wide = api->pathnameW(entry);
   if (wide == nullptr) return false;
   const size_t length = std::wcslen(wide);
   if (length < 4) return false;
@@ -141,18 +139,18 @@ bool HasImageName(struct archive_entry* entry) {
 // a name that cannot be shown in any form: that member only has no name.
 bool NextMember(struct archive* reading, struct archive_entry** entry,
                 bool* broken) {
-  const int result = archive_read_next_header(reading, entry);
+  const int result = api->nextHeader(reading, entry);
   if (result == ARCHIVE_EOF) return false;
   if (result == ARCHIVE_OK) return true;
-  if (result == ARCHIVE_WARN && archive_entry_pathname(*entry) == nullptr &&
-      archive_entry_pathname_w(*entry) == nullptr)
+  if (result == ARCHIVE_WARN && api->pathname(*entry) == nullptr &&
+      api->pathnameW(*entry) == nullptr)
     return true;
   *broken = true;
   return false;
 }
 
 bool IsRegularFile(struct archive_entry* entry) {
-  return archive_entry_filetype(entry) == AE_IFREG;
+  return api->filetype(entry) == AE_IFREG;
 }
 
 enum class MemberRead { Whole, Failed, TooLarge };
@@ -161,28 +159,28 @@ enum class MemberRead { Whole, Failed, TooLarge };
 // Failed, `*used` is as it was.
 MemberRead ReadMember(struct archive* reading, struct archive_entry* entry,
                       size_t* used) {
-  if (archive_entry_is_encrypted(entry)) return MemberRead::Failed;
+  if (api->isEncrypted(entry)) return MemberRead::Failed;
   const size_t start = *used;
   size_t end = start;
   for (;;) {
     if (end == MaxJoinedSize) {
       // Full: one byte more is one too many.
       uint8_t probe;
-      const la_ssize_t got = archive_read_data(reading, &probe, 1);
+      const la_ssize_t got = api->readData(reading, &probe, 1);
       if (got > 0) return MemberRead::TooLarge;
       if (got < 0) return MemberRead::Failed;
       break;
     }
     // A warning (a failed check) is negative too: its bytes are not taken.
     const la_ssize_t got =
-        archive_read_data(reading, joined + end, MaxJoinedSize - end);
+        api->readData(reading, joined + end, MaxJoinedSize - end);
     if (got < 0) return MemberRead::Failed;
     if (got == 0) break;
     end += static_cast<size_t>(got);
   }
   // A member that ends before the size its header gives is cut.
-  if (archive_entry_size_is_set(entry) &&
-      static_cast<int64_t>(end - start) != archive_entry_size(entry))
+  if (api->sizeIsSet(entry) &&
+      static_cast<int64_t>(end - start) != api->size(entry))
     return MemberRead::Failed;
   *used = end;
   return MemberRead::Whole;
@@ -193,7 +191,8 @@ MemberRead ReadMember(struct archive* reading, struct archive_entry* entry,
 // On Failed, `*used` is as it was.
 MemberRead ReadGzip(d88::ByteSource& source, size_t* used) {
   z_stream stream = {};
-  if (inflateInit2(&stream, 15 + 16) != Z_OK) return MemberRead::Failed;
+  if (api->zInflateInit2(&stream, 15 + 16, ZLIB_VERSION, sizeof stream) != Z_OK)
+    return MemberRead::Failed;
   MemberRead result = MemberRead::Failed;
   const size_t start = *used;
   size_t end = start;
@@ -212,7 +211,7 @@ MemberRead ReadGzip(d88::ByteSource& source, size_t* used) {
     const uInt step = room > (1u << 30) ? (1u << 30) : static_cast<uInt>(room);
     stream.next_out = room > 0 ? joined + end : &probe;
     stream.avail_out = room > 0 ? step : 1;
-    const int inflated = inflate(&stream, Z_NO_FLUSH);
+    const int inflated = api->zInflate(&stream, Z_NO_FLUSH);
     if (room == 0 && stream.avail_out == 0) {
       result = MemberRead::TooLarge;
       break;
@@ -234,13 +233,13 @@ MemberRead ReadGzip(d88::ByteSource& source, size_t* used) {
       }
       if (stream.next_in[0] != 0x1F ||
           (stream.avail_in > 1 && stream.next_in[1] != 0x8B) ||
-          inflateReset(&stream) != Z_OK)
+          api->zInflateReset(&stream) != Z_OK)
         break;
       continue;
     }
     if (inflated != Z_OK && inflated != Z_BUF_ERROR) break;
   }
-  inflateEnd(&stream);
+  api->zInflateEnd(&stream);
   if (result == MemberRead::Whole) *used = end;
   return result;
 }
@@ -272,7 +271,7 @@ Choice ChooseMembers(d88::ByteSource& source, ArchiveKind kind) {
     ++regular;
     if (HasImageName(entry)) choice.byName = true;
   }
-  archive_read_free(reading);
+  api->readFree(reading);
   choice.onlyFile = !choice.byName && regular == 1;
   return choice;
 }
@@ -285,6 +284,8 @@ JoinResult JoinImages(d88::ByteSource& source, ArchiveKind kind,
                       const uint8_t** data, size_t* size) {
   *data = nullptr;
   *size = 0;
+  api = LoadArchiveApi();
+  if (api == nullptr) return JoinResult::Unsupported;
   // Names convert to UTF-8, so that a Japanese one is still a name.
   const platform::Utf8Names names;
   const Choice choice = ChooseMembers(source, kind);
@@ -324,7 +325,7 @@ JoinResult JoinImages(d88::ByteSource& source, ArchiveKind kind,
     }
   }
   if (broken && result == JoinResult::Complete) result = JoinResult::Failed;
-  archive_read_free(reading);
+  api->readFree(reading);
   if (result == JoinResult::TooLarge) return result;
   *data = joined;
   *size = used;
