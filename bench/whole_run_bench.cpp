@@ -41,8 +41,10 @@ struct Sample {
   long maxRssKiB;
 };
 
-// Runs `args` in `dir` with its output discarded.
-Sample RunIn(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs `args` in `dir` with its output discarded, or standard output into
+// the file `out` when it is given.
+Sample RunIn(const fs::path& dir, const std::vector<std::string>& args,
+             const std::string& out = "") {
   std::vector<char*> argv;
   std::vector<std::string> copy = args;
   for (std::string& arg : copy) argv.push_back(arg.data());
@@ -51,7 +53,10 @@ Sample RunIn(const fs::path& dir, const std::vector<std::string>& args) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 ||
+    const int file =
+        out.empty() ? null
+                    : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (null < 0 || file < 0 || dup2(file, 1) < 0 || dup2(null, 2) < 0 ||
         chdir(dir.c_str()) != 0)
       _exit(127);
     execv(argv[0], argv.data());
@@ -77,7 +82,9 @@ struct Figures {
 };
 
 // Runs each of `commands` `runs` times, taking turns so that the machine's
-// drift falls on all of them alike, each run in a fresh directory.
+// drift falls on all of them alike, each run in a fresh directory; a
+// command whose first word is ">FILE" has its standard output written to
+// FILE in that directory.
 std::vector<Figures> Measure(
     const fs::path& root, const std::vector<std::vector<std::string>>& commands,
     int runs) {
@@ -88,7 +95,13 @@ std::vector<Figures> Measure(
       const fs::path dir = root / "run";
       fs::remove_all(dir);
       fs::create_directories(dir);
-      const Sample sample = RunIn(dir, commands[c]);
+      std::vector<std::string> command = commands[c];
+      std::string out;
+      if (command[0][0] == '>') {
+        out = (dir / command[0].substr(1)).string();
+        command.erase(command.begin());
+      }
+      const Sample sample = RunIn(dir, command, out);
       times[c].push_back(sample.ms);
       rss[c] = std::max(rss[c], sample.maxRssKiB);
     }
@@ -104,9 +117,10 @@ std::vector<Figures> Measure(
   return figures;
 }
 
-std::string FindStrace() {
+// The path of the program `name`, or "" when there is none.
+std::string FindProgram(const char* name) {
   for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-    const std::string path = std::string(dir) + "/strace";
+    const std::string path = std::string(dir) + "/" + name;
     if (access(path.c_str(), X_OK) == 0) return path;
   }
   return "";
@@ -117,7 +131,7 @@ std::string FindStrace() {
 long ImageBytesRead(const fs::path& root, const std::string& tool,
                     const std::string& image, long* calls) {
   *calls = 0;
-  const std::string strace = FindStrace();
+  const std::string strace = FindProgram("strace");
   if (strace.empty()) return -1;
   const fs::path dir = root / "strace";
   fs::create_directories(dir);
@@ -212,6 +226,37 @@ std::vector<std::string> Split(const std::string& words) {
 
 }  // namespace
 
+// The zipped standard image against unpacking it with unzip and running
+// the tool on the file: the pair a user without archive support runs.
+void MeasureZip(const std::string& tool, const fs::path& root, int runs) {
+  const fs::path zip = root / "image0.zip";
+  const std::string unzip = FindProgram("unzip");
+  if (!fs::exists(zip) || unzip.empty()) {
+    std::printf("zipped image: not measured (needs zip and unzip)\n\n");
+    return;
+  }
+  const std::string plain = (root / "image0.d88").string();
+  const std::vector<Figures> f = Measure(root,
+                                         {{tool, zip.string()},
+                                          {">x.d88", unzip, "-p", zip.string()},
+                                          {tool, plain}},
+                                         runs);
+  const double pair = f[1].ms + f[2].ms;
+  std::printf("standard, 3 disks, zipped (%.1f MiB)\n",
+              fs::file_size(zip) / 1048576.0);
+  std::printf(
+      "  tool on the zip %.2f ms [%.2f, %.2f]; unzip -p %.2f ms + tool on "
+      "the image %.2f ms = %.2f ms\n",
+      f[0].ms, f[0].lowMs, f[0].highMs, f[1].ms, f[2].ms, pair);
+  std::printf("  tool / pair %.2f (goal 1.00)\n", f[0].ms / pair);
+  const long goalKiB =
+      f[2].maxRssKiB + static_cast<long>(fs::file_size(plain) / 1024) + 1024;
+  std::printf(
+      "  peak RSS %ld KiB, on the image %ld KiB (goal: at most %ld KiB, "
+      "the image's run + the joined image + 1 MiB)\n\n",
+      f[0].maxRssKiB, f[2].maxRssKiB, goalKiB);
+}
+
 // Phase two, in a fresh process image so that the children it forks start
 // small: measures the scenarios that phase one wrote to ROOT/scenarios.
 int MeasureAll(const std::string& tool, const std::string& baseline,
@@ -265,6 +310,7 @@ int MeasureAll(const std::string& tool, const std::string& baseline,
     std::printf("  peak RSS %ld KiB (idle program %ld KiB)\n\n", f[0].maxRssKiB,
                 idleRun.maxRssKiB);
   }
+  MeasureZip(tool, root, runs);
   fs::remove_all(root);
   return 0;
 }
@@ -312,6 +358,12 @@ int main(int argc, char** argv) {
       const std::string image =
           (root / ("image" + std::to_string(n++) + ".d88")).string();
       if (!WriteFile(image, scenario.image.Build())) return 1;
+      if (n == 1) {
+        // The standard image zipped, where zip is there.
+        const std::string zip = FindProgram("zip");
+        if (!zip.empty())
+          RunIn(root, {zip, "-q", "-j", (root / "image0.zip").string(), image});
+      }
       list << scenario.name << '|' << Goal(scenario.timeGoal) << '|'
            << Goal(scenario.bytesGoal) << '|' << image << '|'
            << RecordBytesWalked(scenario) << '|' << Sizes(scenario) << '\n';

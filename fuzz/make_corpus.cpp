@@ -4,6 +4,9 @@
 #include <string>
 
 #include "image_builder.h"
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+#include "archive_builder.h"
+#endif
 
 using namespace testimage;
 
@@ -65,6 +68,31 @@ int main(int argc, char** argv) {
   }
   campaign.SetName("SIXTEEN-CHARS-XY");
   ok = Write(dir, "decoys.d88", decoys) && ok;
+
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+  // Small archives of the images, for the whole tool's target.
+  ImageBuilder one;
+  one.AddDisk(CatalogueDisk(Kind::Scenario, 5));
+  const std::vector<uint8_t> scenario = one.Build();
+  const std::vector<Member> members = {{"a.d88", scenario},
+                                       {"readme.txt", {'h', 'i'}},
+                                       {"b.D77", decoys.Build()}};
+  const struct {
+    const char* name;
+    ArchiveFormat format;
+    std::vector<Member> members;
+  } archives[] = {{"zip.zip", ArchiveFormat::Zip, members},
+                  {"stored.zip", ArchiveFormat::ZipStored, members},
+                  {"seven.7z", ArchiveFormat::SevenZip, members},
+                  {"stream.gz", ArchiveFormat::Gzip, {members[0]}},
+                  {"stream.bz2", ArchiveFormat::Bzip2, {members[0]}},
+                  {"stream.xz", ArchiveFormat::Xz, {members[0]}}};
+  for (const auto& archive : archives) {
+    const std::vector<uint8_t> bytes =
+        WriteArchive(archive.format, archive.members);
+    ok = !bytes.empty() && WriteFile(dir + "/" + archive.name, bytes) && ok;
+  }
+#endif
 
   if (!ok) std::fprintf(stderr, "cannot write the corpus to %s\n", argv[1]);
   return ok ? 0 : 1;

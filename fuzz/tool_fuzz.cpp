@@ -1,0 +1,190 @@
+// libFuzzer target: runs the whole tool in this process on any bytes, given
+// as its one argument (a plain image and an archive alike), in a scratch
+// working directory, and checks the run's promises:
+// - only catalogued names are written, and no temporary file stays;
+// - the status is 1 exactly when a message other than the three
+//   recognition messages went out;
+// - every file holds the reader's bytes for its run on the image (for an
+//   archive, the joined image), complete or as far as they could be read.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/archive_kind.h"
+#include "archive/joined_image.h"
+#include "d88/d88_image.h"
+#include "d88/memory_source.h"
+#include "tool/catalogue.h"
+#include "tool/disk_walk.h"
+#include "tool/messages.h"
+#include "tool/tool_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Check(bool promise) {
+  if (!promise) __builtin_trap();
+}
+
+// One scratch folder per process, so that parallel jobs share nothing.
+const fs::path& Scratch() {
+  static const fs::path path = [] {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("d88tool_fuzz-" + std::to_string(getpid()));
+    fs::create_directories(dir / "work");
+    return dir;
+  }();
+  return path;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the tool on `image` in the working folder with both standard
+// streams going to files; returns its status.
+int RunCaptured(const fs::path& image, std::string* out, std::string* err) {
+  const std::string outPath = (Scratch() / "stdout").string();
+  const std::string errPath = (Scratch() / "stderr").string();
+  std::fflush(stdout);
+  const int savedOut = dup(1), savedErr = dup(2);
+  const int outFile = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int errFile = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Check(savedOut >= 0 && savedErr >= 0 && outFile >= 0 && errFile >= 0);
+  dup2(outFile, 1);
+  dup2(errFile, 2);
+  const fs::path before = fs::current_path();
+  fs::current_path(Scratch() / "work");
+  const std::string path = image.string();
+  const char* argv[] = {"d88extract", path.c_str(), nullptr};
+  const int status = ::RunTool(2, argv, "d88extract");
+  fs::current_path(before);
+  std::fflush(stdout);
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  for (const int fd : {savedOut, savedErr, outFile, errFile}) close(fd);
+  *out = Slurp(outPath);
+  *err = Slurp(errPath);
+  return status;
+}
+
+using Files = std::map<std::string, std::string>;
+
+void ExpectTable(const FileEntry* table, const char* format, Files* files) {
+  for (int32_t j = 0; table[j].size != 0; ++j) {
+    char name[16];
+    std::snprintf(name, sizeof name, format, static_cast<int>(j));
+    const FileEntry& entry = table[j];
+    const int32_t got =
+        Image.ReadSectors(entry.track, entry.track >> 1, entry.track & 1,
+                          entry.sector, 1, TransferBuffer, 4 + entry.size);
+    // A run that reads nothing leaves an earlier file of the name.
+    if (got > 0) {
+      const char* bytes = reinterpret_cast<const char*>(TransferBuffer);
+      (*files)[name] = got > 4 ? std::string(bytes + 4, got - 4) : "";
+    }
+  }
+}
+
+// What the tool must have written: the reader's bytes for every run of
+// every recognised disk of `image`, a later disk's replacing an earlier's.
+Files ExpectedFiles(d88::ByteSource& image) {
+  Files files;
+  Image.Open(image);
+  const FileEntry driver[] = {DriverFile, {0, 0, 0}};
+  for (int32_t i = 0; i < Image.DiskCount(); ++i) {
+    Image.SelectDisk(i);
+    Image.SetSectorRange(1, 16);
+    DiskKind kind;
+    if (Image.ReadSectors(75, 37, 1, 1, 1, TransferBuffer, 256) != 256 ||
+        !RecognizeDisk(TransferBuffer, &kind))
+      continue;
+    if (kind == DiskKind::System) {
+      ExpectTable(driver, "DRIVER", &files);
+      ExpectTable(SystemFileTable, "MUS0%02d", &files);
+    } else {
+      ExpectTable(
+          kind == DiskKind::Scenario ? ScenarioFileTable : CampaignFileTable,
+          kind == DiskKind::Scenario ? "MUS1%02d" : "MUS2%02d", &files);
+    }
+  }
+  Image.Open(nullptr);
+  return files;
+}
+
+bool IsRecognition(const std::string& line) {
+  for (const char* message :
+       {SystemDiskMessage, ScenarioDiskMessage, CampaignDiskMessage})
+    if (line == message) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path image = Scratch() / "input";
+  {
+    std::ofstream write(image, std::ios::binary);
+    write.write(reinterpret_cast<const char*>(data), size);
+    if (!write) return 0;
+  }
+  std::string out, err;
+  const int status = RunCaptured(image, &out, &err);
+
+  // Only the three recognition messages go out on a run that ends with 0.
+  bool failureReported = false;
+  for (size_t start = 0; start < err.size();) {
+    const size_t end = err.find('\n', start);
+    Check(end != std::string::npos);
+    failureReported =
+        !IsRecognition(err.substr(start, end + 1 - start)) || failureReported;
+    start = end + 1;
+  }
+  Check(status == (failureReported ? 1 : 0));
+
+  // The files, against the reader on the image the tool walked.
+  uint8_t head[archives::SignatureSize];
+  d88::MemorySource input(data, size);
+  const archives::ArchiveKind kind =
+      archives::ArchiveKindOf(head, input.ReadAt(0, head, sizeof head));
+  Files expected;
+  if (kind == archives::ArchiveKind::None) {
+    expected = ExpectedFiles(input);
+  } else {
+    const uint8_t* joined;
+    size_t joinedSize;
+    const archives::JoinResult result =
+        archives::JoinImages(input, kind, &joined, &joinedSize);
+    if (result == archives::JoinResult::Complete ||
+        result == archives::JoinResult::Failed) {
+      d88::MemorySource joinedImage(joined, joinedSize);
+      expected = ExpectedFiles(joinedImage);
+    }
+    archives::ReleaseJoinedImage();
+  }
+  const fs::path work = Scratch() / "work";
+  size_t written = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work)) {
+    const std::string name = entry.path().filename().string();
+    const auto found = expected.find(name);
+    Check(found != expected.end());
+    Check(Slurp(entry.path()) == found->second);
+    ++written;
+  }
+  Check(written == expected.size());
+  fs::remove_all(work);
+  fs::create_directory(work);
+  fs::remove(image);
+  return 0;
+}
