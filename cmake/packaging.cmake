@@ -43,8 +43,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "d88extract reads a D88 floppy-disk image file, which may hold several
 disks back to back, recognises the system, scenario and campaign disks of
 one set by an identification sector, and copies their data files, byte for
-byte, into the current directory. Other disks are passed over. The tool
-takes no options and keeps no state.")
+byte, into the current directory. Other disks are passed over. It also
+reads the images inside a zip, 7z, LZH, gzip, bzip2 or xz archive, joined
+in memory. The tool takes no options and keeps no state.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -57,7 +58,11 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The dependencies come from the binary's own (dpkg-shlibdeps).
+  # The dependencies come from the binary's own (dpkg-shlibdeps), and the
+  # archive libraries, which the tool loads only when an archive comes.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(D88EXTRACT_HAVE_ARCHIVES)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.2), zlib1g")
+  endif()
 endif()
 include(CPack)

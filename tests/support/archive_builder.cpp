@@ -17,6 +17,12 @@ la_ssize_t Append(struct archive*, void* client, const void* buffer,
   return static_cast<la_ssize_t>(length);
 }
 
+bool SevenZip(struct archive* writing, const char* compression) {
+  return archive_write_set_format_7zip(writing) == ARCHIVE_OK &&
+         archive_write_set_format_option(writing, "7zip", "compression",
+                                         compression) == ARCHIVE_OK;
+}
+
 bool SetFormat(struct archive* writing, ArchiveFormat format) {
   switch (format) {
     case ArchiveFormat::Zip:
@@ -31,7 +37,15 @@ bool SetFormat(struct archive* writing, ArchiveFormat format) {
                  ARCHIVE_OK &&
              archive_write_set_passphrase(writing, "secret") == ARCHIVE_OK;
     case ArchiveFormat::SevenZip:
-      return archive_write_set_format_7zip(writing) == ARCHIVE_OK;
+      return SevenZip(writing, "lzma1");
+    case ArchiveFormat::SevenZipLzma2:
+      return SevenZip(writing, "lzma2");
+    case ArchiveFormat::SevenZipPpmd:
+      return SevenZip(writing, "ppmd");
+    case ArchiveFormat::SevenZipDeflate:
+      return SevenZip(writing, "deflate");
+    case ArchiveFormat::SevenZipBzip2:
+      return SevenZip(writing, "bzip2");
     case ArchiveFormat::Gzip:
       return archive_write_set_format_raw(writing) == ARCHIVE_OK &&
              archive_write_add_filter_gzip(writing) == ARCHIVE_OK;

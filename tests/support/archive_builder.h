@@ -14,7 +14,11 @@ enum class ArchiveFormat {
   ZipStored,  // no compression: the data lies in the archive as it is
   ZipCrypt,   // deflate, encrypted with a passphrase
   SevenZip,   // LZMA
-  Gzip,       // a stream of the one member
+  SevenZipLzma2,
+  SevenZipPpmd,
+  SevenZipDeflate,
+  SevenZipBzip2,
+  Gzip,  // a stream of the one member
   Bzip2,
   Xz,
 };
