@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace testimage {
 
@@ -23,16 +24,24 @@ bool SevenZip(struct archive* writing, const char* compression) {
                                          compression) == ARCHIVE_OK;
 }
 
+// A zip whose names are UTF-8 and flagged so, as zip tools write them
+// today, whatever the locale (or Windows code page) the tests run in.
+bool Zip(struct archive* writing) {
+  return archive_write_set_format_zip(writing) == ARCHIVE_OK &&
+         archive_write_set_options(writing, "zip:hdrcharset=UTF-8") ==
+             ARCHIVE_OK;
+}
+
 bool SetFormat(struct archive* writing, ArchiveFormat format) {
   switch (format) {
     case ArchiveFormat::Zip:
-      return archive_write_set_format_zip(writing) == ARCHIVE_OK;
+      return Zip(writing);
     case ArchiveFormat::ZipStored:
-      return archive_write_set_format_zip(writing) == ARCHIVE_OK &&
+      return Zip(writing) &&
              archive_write_set_options(writing, "zip:compression=store") ==
                  ARCHIVE_OK;
     case ArchiveFormat::ZipCrypt:
-      return archive_write_set_format_zip(writing) == ARCHIVE_OK &&
+      return Zip(writing) &&
              archive_write_set_options(writing, "zip:encryption=zipcrypt") ==
                  ARCHIVE_OK &&
              archive_write_set_passphrase(writing, "secret") == ARCHIVE_OK;
@@ -72,7 +81,13 @@ std::vector<uint8_t> WriteArchive(ArchiveFormat format,
   for (const Member& member : members) {
     if (!ok) break;
     struct archive_entry* entry = archive_entry_new();
+#ifdef _WIN32
+    // There, libarchive's writer takes names as UTF-16.
+    archive_entry_copy_pathname_w(
+        entry, std::filesystem::u8path(member.name).wstring().c_str());
+#else
     archive_entry_set_pathname_utf8(entry, member.name.c_str());
+#endif
     archive_entry_set_mtime(entry, 946684800, 0);
     if (member.type == Member::Directory) {
       archive_entry_set_filetype(entry, AE_IFDIR);

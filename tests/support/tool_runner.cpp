@@ -188,13 +188,30 @@ bool HaveFaultInjection() {
 
 namespace {
 
-// In the child: the environment that `options` asks for.
-void SetEnvironment(const RunOptions& options) {
+// The words, split at "|", of the emulator that a cross build's programs
+// run under (QEMU's user mode), or none.
+std::vector<std::string> Emulator() {
+  std::vector<std::string> words;
+#ifdef D88EXTRACT_EMULATOR
+  const std::string list = D88EXTRACT_EMULATOR;
+  for (size_t p = 0; p <= list.size();) {
+    const size_t q = std::min(list.find('|', p), list.size());
+    if (q > p) words.push_back(list.substr(p, q - p));
+    p = q + 1;
+  }
+#endif
+  return words;
+}
+
+// In the child: the environment that `options` asks for. A library to
+// preload goes to `preload`, for the tool alone: under an emulator it must
+// not reach the emulator's own loader.
+void SetEnvironment(const RunOptions& options, std::string* preload) {
   for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE"}) unsetenv(name);
   std::vector<std::string> settings = options.environment;
 #ifdef D88FAULT_PATH
   if (!options.faults.empty()) {
-    settings.push_back(std::string("LD_PRELOAD=") + D88FAULT_PATH);
+    *preload = std::string("LD_PRELOAD=") + D88FAULT_PATH;
     // A sanitizer runtime would otherwise refuse to come second.
     settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     settings.insert(settings.end(), options.faults.begin(),
@@ -229,11 +246,14 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
   const std::string errPath = (capture / "stderr").string();
   const std::string tool = ToolPath().string();
   const std::string dir = workDir.string();
-  std::vector<std::string> strings = {options.argv0};
+  // Under an emulator: EMULATOR -0 ARGV0 [-E LD_PRELOAD=...] TOOL ARGS.
+  std::vector<std::string> strings = Emulator();
+  const bool emulated = !strings.empty();
+  const std::string program = emulated ? strings[0] : tool;
+  if (emulated) strings.insert(strings.end(), {"-0", options.argv0});
+  const size_t preloadAt = strings.size();
+  strings.push_back(emulated ? tool : options.argv0);
   for (const fs::path& arg : args) strings.push_back(arg.string());
-  std::vector<char*> argv;
-  for (std::string& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
 
   RunResult result;
   int master = -1, slave = -1;
@@ -262,8 +282,17 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
     for (const int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
     if (options.umask >= 0) umask(static_cast<mode_t>(options.umask));
     if (options.newSession && setsid() < 0) _exit(127);
-    SetEnvironment(options);
-    execv(tool.c_str(), argv.data());
+    std::string preload;
+    SetEnvironment(options, &preload);
+    if (!preload.empty() && emulated) {
+      strings.insert(strings.begin() + preloadAt, {"-E", preload});
+    } else if (!preload.empty()) {
+      putenv(preload.data());
+    }
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (master >= 0) {
