@@ -13,6 +13,25 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# With the target's multiarch C library installed (libc6:ARCH), programs
+# run on it and its neighbours in /usr/lib/TRIPLET, as on a Debian machine
+# of that kind, and find its iconv modules and libarchive there. Without it,
+# on the cross packages' libraries. Never on a mix: the loader of one build
+# of the C library with the other's libc.so.6 does not work.
 find_program(D88EXTRACT_QEMU qemu-${D88EXTRACT_QEMU_ARCH} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${D88EXTRACT_QEMU} -L
-    /usr/${D88EXTRACT_TRIPLET})
+if(EXISTS /usr/lib/${D88EXTRACT_TRIPLET}/libc.so.6)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${D88EXTRACT_QEMU})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${D88EXTRACT_QEMU} -L
+      /usr/${D88EXTRACT_TRIPLET})
+endif()
+# The target's multiarch libraries, for its libarchive and zlib: headers in
+# /usr/include, libraries in /usr/lib/TRIPLET, linked with their own
+# dependencies found there.
+list(APPEND CMAKE_FIND_ROOT_PATH /)
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-Wl,-rpath-link,/usr/lib/${D88EXTRACT_TRIPLET}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT
+    "-Wl,-rpath-link,/usr/lib/${D88EXTRACT_TRIPLET}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT
+    "-Wl,-rpath-link,/usr/lib/${D88EXTRACT_TRIPLET}")

@@ -64,5 +64,20 @@ else()
   if(D88EXTRACT_HAVE_ARCHIVES)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.2), zlib1g")
   endif()
+  if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+    # A package for the target (arm64, armhf), its dependencies taken from
+    # the target's multiarch libraries (libc6:ARCH).
+    execute_process(
+      COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE}
+              -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE d88extract_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET RESULT_VARIABLE d88extract_deb_arch_result)
+    if(d88extract_deb_arch_result EQUAL 0 AND d88extract_deb_arch)
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${d88extract_deb_arch})
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+        /lib/${CMAKE_LIBRARY_ARCHITECTURE}
+        /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
 endif()
 include(CPack)

@@ -11,6 +11,7 @@ namespace {
 #ifndef _WIN32
 
 TEST(ConvertTextTest, ConvertsWholeTextsOrNothing) {
+  SKIP_WITHOUT_SHIFT_JIS_CONVERTER();
   struct Case {
     const char* what;
     std::string text;

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
 namespace testimage {
 
 // The bytes written as hex pairs in `hex`, spaces ignored.
@@ -54,6 +58,21 @@ inline const std::string NoArchiveSupportMessage = FromHex(
     "82 B1 82 CC 20 64 38 38 65 78 74 72 61 63 74 20 82 CD 8F 91 8C C9 82 F0 "
     "93 C7 82 DF 82 DC 82 B9 82 F1 2E 20 93 57 8A 4A 82 B5 82 C4 82 A9 82 E7 "
     "8E 77 92 E8 82 B5 82 C4 82 AD 82 BE 82 B3 82 A2 2E 0A");
+#ifndef _WIN32
+// Whether this system's C library converts Shift_JIS with iconv: a cross
+// build's sysroot may lack the iconv modules that every Debian system has.
+inline bool HaveShiftJisConverter() {
+  const iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(converter);
+  return true;
+}
+#define SKIP_WITHOUT_SHIFT_JIS_CONVERTER()                                 \
+  if (!HaveShiftJisConverter())                                            \
+  GTEST_SKIP() << "this C library has no iconv module for Shift_JIS (a " \
+                  "cross sysroot without the target's multiarch libc6)"
+#endif
+
 // The largest joined image an archive may give: 96 MiB.
 constexpr size_t MaxJoinedSizeForTests = 96u * 1024 * 1024;
 

@@ -271,6 +271,26 @@ TEST_F(DiskWalkTest, DiskWithoutIdentificationSectorIsPassedOver) {
   EXPECT_EQ(run.err, SystemDiskMessage);
 }
 
+// An image file larger than 4 GiB opens and reads like any other, also on
+// a 32-bit system: the disks at its start, zeros behind (a sparse file).
+TEST_F(DiskWalkTest, ImageFileLargerThanFourGiBOpens) {
+  image.AddDisk(StandardDisk(Kind::System, 1));
+  image.AddDisk(StandardDisk(Kind::Scenario, 2));
+  const std::filesystem::path path = images / "large.d88";
+  ASSERT_TRUE(WriteFile(path, image.Build()));
+  std::error_code error;
+  std::filesystem::resize_file(path, (uint64_t{1} << 32) + 4096, error);
+  if (error) GTEST_SKIP() << "no file of 4 GiB here: " << error.message();
+  const RunResult run = RunToolIn(work.path(), {path});
+  std::filesystem::remove(path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, SystemDiskMessage + ScenarioDiskMessage);
+  EXPECT_EQ(work.List().size(), 16u);
+  const std::vector<CatalogueFile> files = CatalogueOf(Kind::Scenario);
+  EXPECT_EQ(Output(files.back().name),
+            ExpectedFile(image.disk(1), files.back()));
+}
+
 // Japanese in the path, whatever the system's code page.
 TEST_F(DiskWalkTest, OpensAnImageByANonAsciiPath) {
   image.AddDisk(StandardDisk(Kind::Scenario));

@@ -40,6 +40,9 @@ class TerminalMessageTest : public ToolTest {};
 // machine has no Japanese locale installed, so those rows name locales
 // that cannot be loaded.
 TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
+#ifndef _WIN32
+  SKIP_WITHOUT_SHIFT_JIS_CONVERTER();
+#endif
   Disk& disk = image.AddDisk(StandardDisk(Kind::Scenario));
   disk.RemoveSector(69, 1);  // MUS101 cannot be read: a message with a name
   const std::vector<uint8_t> bytes = image.Build();
