@@ -12,16 +12,12 @@
 #include "tool/tool_state.h"
 
 d88::D88Image Image;
+uint8_t TransferBuffer[TransferBufferSize];
 
 namespace {
 
 // The file named on the command line: an image, or an archive of them.
 d88::FileSource file;
-
-}  // namespace
-uint8_t TransferBuffer[TransferBufferSize];
-
-namespace {
 
 // The identification sector: track 75 (cylinder 37, head 1), sector 1.
 constexpr int32_t IdTrack = 75;
