@@ -45,28 +45,28 @@ enum class From { File, Memory };
 
 class D88ImageTest : public ::testing::TestWithParam<From> {
  protected:
-  // Opens `bytes` with the reader: written as the image file, or held in
-  // memory.
-  bool OpenBytes(const Bytes& bytes) {
+  // Where an image lies for the reader: a file, or memory with a source
+  // over it.
+  struct Place {
+    std::filesystem::path path;
+    Bytes memory;
+    std::optional<MemorySource> source;
+  };
+  // Opens `bytes` with the reader from `place`: written as its file, or
+  // held in its memory.
+  bool OpenAt(Place& place, const Bytes& bytes) {
     if (GetParam() == From::Memory) {
-      memory = bytes;
-      source.emplace(memory.data(), memory.size());
-      return reader.Open(*source);
+      place.memory = bytes;
+      place.source.emplace(place.memory.data(), place.memory.size());
+      return reader.Open(*place.source);
     }
-    EXPECT_TRUE(testimage::WriteFile(path, bytes));
-    return reader.Open(path.c_str());
+    EXPECT_TRUE(testimage::WriteFile(place.path, bytes));
+    return reader.Open(place.path.c_str());
   }
+  bool OpenBytes(const Bytes& bytes) { return OpenAt(first, bytes); }
   // Opens `bytes` as a second image, from the same kind of source, while
   // the first is still there.
-  bool OpenOther(const Bytes& bytes) {
-    if (GetParam() == From::Memory) {
-      otherMemory = bytes;
-      otherSource.emplace(otherMemory.data(), otherMemory.size());
-      return reader.Open(*otherSource);
-    }
-    EXPECT_TRUE(testimage::WriteFile(otherPath, bytes));
-    return reader.Open(otherPath.c_str());
-  }
+  bool OpenOther(const Bytes& bytes) { return OpenAt(second, bytes); }
   Bytes Build() { return image.Build(&layout); }
   bool OpenImage() { return OpenBytes(Build()); }
   // Opens the image and selects disk 0.
@@ -85,11 +85,8 @@ class D88ImageTest : public ::testing::TestWithParam<From> {
   std::filesystem::path path = dir / "image.d88";
   ImageBuilder image;
   std::vector<DiskLayout> layout;
-  Bytes memory;
-  std::optional<MemorySource> source;
-  std::filesystem::path otherPath = dir / "other.d88";
-  Bytes otherMemory;
-  std::optional<MemorySource> otherSource;
+  Place first{path, {}, {}};
+  Place second{dir / "other.d88", {}, {}};
   D88Image reader;
 };
 
