@@ -33,7 +33,7 @@ class TempDir {
 struct RunResult {
   int status = -1;  // the exit status; -1 when the process did not exit
   int signal = 0;   // the signal that ended the process, or 0 (POSIX)
-  std::string out;  // standard output, byte for byte but for line ends
+  std::string out;  // standard output, byte for byte
   std::string err;  // standard error, likewise
 };
 
@@ -64,15 +64,16 @@ struct RunOptions {
 };
 
 // Runs the tool in `workDir` with `args` behind the program name
-// `options.argv0`. Line ends of text-mode output come back as LF on every
-// platform.
+// `options.argv0`, as a process of its own (under the emulator of a cross
+// build), and gives back both streams byte for byte.
 RunResult RunToolIn(const std::filesystem::path& workDir,
                     const std::vector<std::filesystem::path>& args,
                     const RunOptions& options = {});
 
 // Runs the tool's disk walk inside this process on `source`, with `workDir`
-// as the working directory for its duration, and captures both streams as
-// RunToolIn does. `status` is the walk's exit status.
+// as the working directory for its duration, and captures both streams
+// (on Windows with the test program's own CR LF line ends made LF again).
+// `status` is the walk's exit status.
 RunResult RunWalkInProcess(const std::filesystem::path& workDir,
                            d88::ByteSource& source);
 
