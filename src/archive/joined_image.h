@@ -15,9 +15,6 @@ namespace archives {
 // The largest joined image taken: 64 disks of a 2HD image fit below it.
 constexpr size_t MaxJoinedSize = 96u * 1024 * 1024;
 
-// Whether this build reads archives (it was built with libarchive).
-bool HaveArchives();
-
 // True when `name`, a member's name as the archive stores it, ends in one
 // of the extensions under which D88 images circulate, in any case: .d88,
 // .d77, .d68, .d98, .88d, .98d. False for nullptr.

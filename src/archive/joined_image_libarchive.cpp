@@ -278,8 +278,6 @@ Choice ChooseMembers(d88::ByteSource& source, ArchiveKind kind) {
 
 }  // namespace
 
-bool HaveArchives() { return true; }
-
 JoinResult JoinImages(d88::ByteSource& source, ArchiveKind kind,
                       const uint8_t** data, size_t* size) {
   *data = nullptr;

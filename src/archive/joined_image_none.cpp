@@ -4,8 +4,6 @@
 
 namespace archives {
 
-bool HaveArchives() { return false; }
-
 JoinResult JoinImages(d88::ByteSource&, ArchiveKind, const uint8_t** data,
                       size_t* size) {
   *data = nullptr;
