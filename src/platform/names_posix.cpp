@@ -1,6 +1,6 @@
-#include <locale.h>
-
 #include "platform/platform.h"
+
+#include <locale.h>
 #ifdef __APPLE__
 #include <xlocale.h>
 #endif
