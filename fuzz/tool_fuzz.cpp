@@ -5,7 +5,8 @@
 // - the status is 1 exactly when a message other than the three
 //   recognition messages went out;
 // - every file holds the reader's bytes for its run on the image (for an
-//   archive, the joined image), complete or as far as they could be read.
+//   archive, on the member it came from, the last to hold it), complete or
+//   as far as they could be read.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_images.h"
 #include "archive/archive_kind.h"
-#include "archive/joined_image.h"
 #include "d88/d88_image.h"
 #include "d88/memory_source.h"
 #include "tool/catalogue.h"
@@ -98,9 +99,10 @@ void ExpectTable(const FileEntry* table, const char* format, Files* files) {
 }
 
 // What the tool must have written: the reader's bytes for every run of
-// every recognised disk of `image`, a later disk's replacing an earlier's.
-Files ExpectedFiles(d88::ByteSource& image) {
-  Files files;
+// every recognised disk of `image`, a later disk's replacing an earlier's
+// (in `files`, which may hold those of earlier images).
+void ExpectFiles(d88::ByteSource& image, Files* expected) {
+  Files& files = *expected;
   Image.Open(image);
   const FileEntry driver[] = {DriverFile, {0, 0, 0}};
   for (int32_t i = 0; i < Image.DiskCount(); ++i) {
@@ -120,7 +122,6 @@ Files ExpectedFiles(d88::ByteSource& image) {
     }
   }
   Image.Open(nullptr);
-  return files;
 }
 
 bool IsRecognition(const std::string& line) {
@@ -153,25 +154,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(status == (failureReported ? 1 : 0));
 
-  // The files, against the reader on the image the tool walked.
+  // The files, against the reader on each image the tool walked.
   uint8_t head[archives::SignatureSize];
   d88::MemorySource input(data, size);
   const archives::ArchiveKind kind =
       archives::ArchiveKindOf(head, input.ReadAt(0, head, sizeof head));
   Files expected;
   if (kind == archives::ArchiveKind::None) {
-    expected = ExpectedFiles(input);
+    ExpectFiles(input, &expected);
   } else {
-    const uint8_t* joined;
-    size_t joinedSize;
-    const archives::JoinResult result =
-        archives::JoinImages(input, kind, &joined, &joinedSize);
-    if (result == archives::JoinResult::Complete ||
-        result == archives::JoinResult::Failed) {
-      d88::MemorySource joinedImage(joined, joinedSize);
-      expected = ExpectedFiles(joinedImage);
+    archives::ArchiveImages images;
+    const archives::ArchiveResult result =
+        archives::ReadArchiveImages(input, kind, &images);
+    if (result == archives::ArchiveResult::Complete ||
+        result == archives::ArchiveResult::Failed) {
+      for (int32_t i = 0; i < images.count; ++i) {
+        d88::MemorySource member(images.Data(i), images.Size(i));
+        ExpectFiles(member, &expected);
+      }
     }
-    archives::ReleaseJoinedImage();
+    archives::ReleaseArchiveImages();
   }
   const fs::path work = Scratch() / "work";
   size_t written = 0;

@@ -23,48 +23,22 @@ bool Load(ArchiveApi* api) {
   static const char* const archiveNames[] = {"libarchive.so.13",
                                              "libarchive.13.dylib", nullptr};
   static const char* const zlibNames[] = {"libz.so.1", "libz.1.dylib", nullptr};
-  void* archive = OpenFirst(archiveNames);
-  void* zlib = OpenFirst(zlibNames);
-  return archive != nullptr && zlib != nullptr &&
-         Find(archive, "archive_read_new", &api->readNew) &&
-         Find(archive, "archive_read_free", &api->readFree) &&
-         Find(archive, "archive_read_support_format_zip", &api->supportZip) &&
-         Find(archive, "archive_read_support_format_7zip", &api->support7zip) &&
-         Find(archive, "archive_read_support_format_lha", &api->supportLha) &&
-         Find(archive, "archive_read_support_format_raw", &api->supportRaw) &&
-         Find(archive, "archive_read_support_filter_bzip2",
-              &api->supportBzip2) &&
-         Find(archive, "archive_read_support_filter_xz", &api->supportXz) &&
-         Find(archive, "archive_read_set_format_option",
-              &api->setFormatOption) &&
-         Find(archive, "archive_read_set_read_callback",
-              &api->setReadCallback) &&
-         Find(archive, "archive_read_set_seek_callback",
-              &api->setSeekCallback) &&
-         Find(archive, "archive_read_set_skip_callback",
-              &api->setSkipCallback) &&
-         Find(archive, "archive_read_set_callback_data",
-              &api->setCallbackData) &&
-         Find(archive, "archive_read_open1", &api->open1) &&
-         Find(archive, "archive_read_next_header", &api->nextHeader) &&
-         Find(archive, "archive_read_data", &api->readData) &&
-         Find(archive, "archive_set_error", &api->setError) &&
-         Find(archive, "archive_entry_pathname", &api->pathname) &&
-         Find(archive, "archive_entry_pathname_utf8", &api->pathnameUtf8) &&
-         Find(archive, "archive_entry_pathname_w", &api->pathnameW) &&
-         Find(archive, "archive_entry_filetype", &api->filetype) &&
-         Find(archive, "archive_entry_is_encrypted", &api->isEncrypted) &&
-         Find(archive, "archive_entry_size", &api->size) &&
-         Find(archive, "archive_entry_size_is_set", &api->sizeIsSet) &&
-         Find(zlib, "inflateInit2_", &api->zInflateInit2) &&
-         Find(zlib, "inflate", &api->zInflate) &&
-         Find(zlib, "inflateReset", &api->zInflateReset) &&
-         Find(zlib, "inflateEnd", &api->zInflateEnd);
+  void* const Archive = OpenFirst(archiveNames);
+  void* const Zlib = OpenFirst(zlibNames);
+  if (Archive == nullptr || Zlib == nullptr) return false;
+  bool found = true;
+#define ARCHIVE_FUNCTION(library, function, field) \
+  found = found && Find(library, #function, &api->field);
+#include "archive/archive_functions.def"
+#undef ARCHIVE_FUNCTION
+  return found;
 }
 
 }  // namespace
 
 const ArchiveApi* LoadArchiveApi() {
+  // Loaded once for the process: a second archive (the fuzzer's next
+  // input) finds the table ready, or the libraries still missing.
   static ArchiveApi api;
   static int loaded = 0;  // 0 not tried, 1 loaded, -1 missing
   if (loaded == 0) loaded = Load(&api) ? 1 : -1;

@@ -19,6 +19,13 @@ bool IsLzh(const uint8_t* head, int32_t length) {
   return (head[4] == 'h' || head[4] == 'z') && head[20] <= 2;
 }
 
+// A ustar header's magic: "ustar\0" (POSIX and pax) or "ustar " followed by
+// " \0" (GNU).
+bool IsTar(const uint8_t* head, int32_t length) {
+  return length >= 263 && StartsWith(head, length, "ustar", 5, 257) &&
+         (head[262] == '\0' || head[262] == ' ');
+}
+
 }  // namespace
 
 ArchiveKind ArchiveKindOf(const uint8_t* head, int32_t length) {
@@ -29,6 +36,13 @@ ArchiveKind ArchiveKindOf(const uint8_t* head, int32_t length) {
     return ArchiveKind::Zip;
   if (StartsWith(head, length, "7z\xBC\xAF\x27\x1C", 6))
     return ArchiveKind::SevenZip;
+  // RAR 4 ("Rar!" 1A 07 00) and RAR 5 ("Rar!" 1A 07 01 00).
+  if (StartsWith(head, length, "Rar!\x1A\x07\x00", 7) ||
+      StartsWith(head, length, "Rar!\x1A\x07\x01\x00", 8))
+    return ArchiveKind::Rar;
+  // Before LZH, whose test is the weakest: a tar's first member may have a
+  // name such as "xx-lh0-".
+  if (IsTar(head, length)) return ArchiveKind::Tar;
   if (IsLzh(head, length)) return ArchiveKind::Lzh;
   // gzip with its one method, deflate.
   if (StartsWith(head, length, "\x1F\x8B\x08", 3)) return ArchiveKind::Gzip;
@@ -44,6 +58,11 @@ ArchiveKind ArchiveKindOf(const uint8_t* head, int32_t length) {
                  6))
     return ArchiveKind::Xz;
   return ArchiveKind::None;
+}
+
+bool IsStream(ArchiveKind kind) {
+  return kind == ArchiveKind::Gzip || kind == ArchiveKind::Bzip2 ||
+         kind == ArchiveKind::Xz;
 }
 
 }  // namespace archives

@@ -19,6 +19,7 @@ D88Image::D88Image()
 
 void D88Image::CloseImage() {
   truncated = false;
+  moreDisks = false;
   file.Close();
   fileSource.Close();
   diskCount = 0;
@@ -60,6 +61,12 @@ void D88Image::ScanDisks() {
     position += ReadLE32(header + DiskSizeOffset);
     ++diskCount;
   }
+  if (diskCount < MaxDisks || position <= diskOffsets[MaxDisks - 1] ||
+      position > std::numeric_limits<int32_t>::max())
+    return;
+  moreDisks = file.Seek(position, DiskHeaderSize) &&
+              file.Read(header, DiskHeaderSize) == DiskHeaderSize &&
+              ReadLE32(header + DiskSizeOffset) > 0;
 }
 
 void D88Image::SetSectorRange(int32_t first, int32_t last) {

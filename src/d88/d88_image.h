@@ -56,6 +56,11 @@ class D88Image {
 
   // Disks found by the last Open, 0 to MaxDisks.
   int32_t DiskCount() const { return diskCount; }
+  // True when the last Open stopped at MaxDisks with a further disk behind
+  // them: a complete header past the last disk's start, whose size field
+  // is above 0. A disk of size 0 finds its own header again, and so do
+  // zero bytes at the end of the file: neither is a further disk.
+  bool MoreDisks() const { return moreDisks; }
   // Index of the selected disk, or -1 when none is selected.
   int32_t CurrentDisk() const { return currentDisk; }
 
@@ -128,6 +133,7 @@ class D88Image {
   int32_t mediaType;
   char diskName[DiskNameSize + 1];
   bool truncated = false;
+  bool moreDisks = false;
 };
 
 }  // namespace d88

@@ -25,6 +25,15 @@ void InstallInterruptHandler(InterruptHandler handler);
 void HoldInterrupts();
 void ReleaseInterrupts();
 
+// Keep the handler from running between the two calls on every platform,
+// for a short stretch that it must never see half done, such as a write
+// of output that it would otherwise write again: on POSIX the interrupts
+// are blocked (a system call each), on Windows these are HoldInterrupts
+// and ReleaseInterrupts. One that arrives meanwhile runs at
+// UnblockInterrupts.
+void BlockInterrupts();
+void UnblockInterrupts();
+
 // Ends the process as `interrupt` would have: by that signal with its
 // default action. Inside a signal handler the process ends as the handler
 // returns.

@@ -1,8 +1,7 @@
-#include "platform/platform.h"
-
 #include <signal.h>
 
 #include "platform/interrupt.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -11,6 +10,8 @@ namespace {
 constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 InterruptHandler installed = nullptr;
+// The signal mask that BlockInterrupts replaced.
+sigset_t unblocked;
 
 void OnSignal(int signal) {
   if (installed(signal)) EndByInterrupt(signal);
@@ -35,6 +36,17 @@ void InstallInterruptHandler(InterruptHandler handler) {
 
 void HoldInterrupts() {}
 void ReleaseInterrupts() {}
+
+void BlockInterrupts() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : InterruptSignals) sigaddset(&signals, signal);
+  sigprocmask(SIG_BLOCK, &signals, &unblocked);
+}
+
+// Back to the mask from before, so that a signal the caller of the tool
+// had blocked stays blocked.
+void UnblockInterrupts() { sigprocmask(SIG_SETMASK, &unblocked, nullptr); }
 
 void EndByInterrupt(int interrupt) {
   struct sigaction action = {};

@@ -1,8 +1,7 @@
-#include "platform/platform.h"
-
 #include <windows.h>
 
 #include "platform/interrupt.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -35,6 +34,9 @@ void HoldInterrupts() {
 void ReleaseInterrupts() {
   if (installed != nullptr) LeaveCriticalSection(&hold);
 }
+
+void BlockInterrupts() { HoldInterrupts(); }
+void UnblockInterrupts() { ReleaseInterrupts(); }
 
 void EndByInterrupt(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
 

@@ -42,7 +42,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
     WriteMessageFormat(FileMissingFormat, name);
     return false;
   }
-  std::printf(ProgressFormat, name);
+  WriteProgress(name);
 
   // Only the bytes this read delivered are written: the buffer behind them
   // holds what earlier reads left there.

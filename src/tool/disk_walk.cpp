@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive/archive_images.h"
 #include "archive/archive_kind.h"
-#include "archive/joined_image.h"
 #include "d88/file_source.h"
 #include "d88/memory_source.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
+#include "tool/output_file.h"
 #include "tool/tool_state.h"
 
 d88::D88Image Image;
@@ -86,6 +87,10 @@ int WalkDisks() {
     WriteMessage(RecognitionMessage(kind));
     complete = ExtractDisk(kind) && complete;
   }
+  if (Image.MoreDisks()) {
+    WriteMessage(TooManyDisksMessage);
+    complete = false;
+  }
   // Whatever failed to read has already been passed over or reported as a
   // file; this says that the image held more than could be read, or was cut
   // short inside a disk.
@@ -96,40 +101,62 @@ int WalkDisks() {
   return complete ? 0 : 1;
 }
 
+namespace {
+
+// The message for an archive that yields no image to walk.
+const char* ArchiveMessage(archives::ArchiveResult result) {
+  switch (result) {
+    case archives::ArchiveResult::Unsupported:
+      return NoArchiveSupportMessage;
+    case archives::ArchiveResult::UnknownFormat:
+      return UnknownArchiveFormatMessage;
+    case archives::ArchiveResult::Encrypted:
+      return EncryptedArchiveMessage;
+    case archives::ArchiveResult::Nested:
+      return NestedArchiveMessage;
+    case archives::ArchiveResult::NoImage:
+      return NoImageInArchiveMessage;
+    case archives::ArchiveResult::TooLarge:
+      return ArchiveTooLargeMessage;
+    case archives::ArchiveResult::Complete:
+    case archives::ArchiveResult::Failed:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
-  const uint8_t* data;
-  size_t size;
-  const archives::JoinResult joined =
-      archives::JoinImages(source, kind, &data, &size);
+  archives::ArchiveImages images;
+  const archives::ArchiveResult result =
+      archives::ReadArchiveImages(source, kind, &images);
   int status = 1;
-  switch (joined) {
-    case archives::JoinResult::Unsupported:
-      WriteMessage(NoArchiveSupportMessage);
-      break;
-    case archives::JoinResult::NoImage:
-      WriteMessage(NoImageInArchiveMessage);
-      break;
-    case archives::JoinResult::TooLarge:
-      WriteMessage(ArchiveTooLargeMessage);
-      break;
-    case archives::JoinResult::Complete:
-    case archives::JoinResult::Failed: {
-      // A member that failed leaves the joined image short: the walk
-      // reports it as a read that failed, once, after what it extracted.
-      d88::MemorySource joinedImage(data, size,
-                                    joined == archives::JoinResult::Failed);
-      Image.Open(joinedImage);
-      status = WalkDisks();
+  if (const char* message = ArchiveMessage(result)) {
+    WriteMessage(message);
+  } else {
+    // Each member is an image file of its own, walked as if given in turn.
+    status = 0;
+    for (int32_t i = 0; i < images.count; ++i) {
+      d88::MemorySource member(images.Data(i), images.Size(i));
+      Image.Open(member);
+      if (WalkDisks() != 0) status = 1;
       Image.Open(nullptr);
-      break;
+    }
+    // The member that failed, and those behind it, were not walked.
+    if (result == archives::ArchiveResult::Failed) {
+      WriteMessage(ImageReadFailedMessage);
+      status = 1;
     }
   }
-  archives::ReleaseJoinedImage();
+  archives::ReleaseArchiveImages();
   return status;
 }
 
-int RunTool(int argc, const platform::PathChar* const* argv,
-            const char* programName) {
+namespace {
+
+int Run(int argc, const platform::PathChar* const* argv,
+        const char* programName) {
   if (argc != 2) {
     WriteUnconvertedMessageFormat(UsageFormat, programName);
     return 1;
@@ -146,4 +173,14 @@ int RunTool(int argc, const platform::PathChar* const* argv,
   if (kind != archives::ArchiveKind::None) return WalkArchive(file, kind);
   Image.Open(file);
   return WalkDisks();
+}
+
+}  // namespace
+
+int RunTool(int argc, const platform::PathChar* const* argv,
+            const char* programName) {
+  HandleInterrupts();
+  const int status = Run(argc, argv, programName);
+  FlushProgress();
+  return status;
 }

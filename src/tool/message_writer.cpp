@@ -1,5 +1,6 @@
 #include "tool/message_writer.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/interrupt.h"
 #include "platform/terminal.h"
+#include "tool/messages.h"
 
 namespace {
 
@@ -78,10 +81,19 @@ void WriteRaw(const char* bytes, size_t length) {
                      reinterpret_cast<const uint8_t*>(bytes), length);
 }
 
-// Progress lines written so far go out first, so that a log that takes
-// both streams shows the run's order. Flushing an empty buffer writes
-// nothing.
-void FlushProgress() { std::fflush(stdout); }
+// The progress lines not yet written: a whole run's fit in one buffer.
+// `progressHeld` grows only once a line is in place, in one store, so an
+// interrupt handler sees whole lines only.
+constexpr size_t ProgressBufferSize = 4096;
+char progress[ProgressBufferSize];
+volatile std::sig_atomic_t progressHeld = 0;
+
+bool ProgressToTerminal() {
+  static int decided = -1;
+  if (decided < 0)
+    decided = platform::IsTerminal(platform::StandardOutput()) ? 1 : 0;
+  return decided == 1;
+}
 
 void WriteBytes(const char* bytes, size_t length) {
   FlushProgress();
@@ -91,9 +103,8 @@ void WriteBytes(const char* bytes, size_t length) {
 void WriteText(const char* text, size_t length) {
   FlushProgress();
   const char* target = TerminalTarget();
-  if (target != nullptr &&
-      platform::WriteTerminalText(platform::StandardError(), text, length,
-                                  target))
+  if (target != nullptr && platform::WriteTerminalText(
+                               platform::StandardError(), text, length, target))
     return;
   WriteRaw(text, length);
 }
@@ -123,6 +134,39 @@ const char* MessageCodeset(const char* codeset) {
 }
 
 void WriteMessage(const char* text) { WriteText(text, std::strlen(text)); }
+
+void WriteProgress(const char* name) {
+  char line[MaxMessageSize];
+  const int length = std::snprintf(line, sizeof line, ProgressFormat, name);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof line) return;
+  if (static_cast<size_t>(progressHeld) + static_cast<size_t>(length) >
+      sizeof progress)
+    FlushProgress();
+  platform::HoldInterrupts();
+  std::memcpy(progress + progressHeld, line, static_cast<size_t>(length));
+  progressHeld = progressHeld + length;
+  platform::ReleaseInterrupts();
+  if (ProgressToTerminal()) FlushProgress();
+}
+
+void FlushProgress() {
+  if (progressHeld == 0) return;
+  // An interrupt meanwhile would write the same lines again.
+  platform::BlockInterrupts();
+  platform::WriteAll(platform::StandardOutput(),
+                     reinterpret_cast<const uint8_t*>(progress),
+                     static_cast<size_t>(progressHeld));
+  progressHeld = 0;
+  platform::UnblockInterrupts();
+}
+
+void FlushProgressOnInterrupt() {
+  const size_t held = static_cast<size_t>(progressHeld);
+  progressHeld = 0;
+  if (held > 0)
+    platform::WriteAll(platform::StandardOutput(),
+                       reinterpret_cast<const uint8_t*>(progress), held);
+}
 
 void WriteMessageFormat(const char* format, ...) {
   va_list arguments;

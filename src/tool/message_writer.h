@@ -28,6 +28,19 @@ void WriteMessageFormat(const char* format, ...)
 #endif
     ;
 
+// Writes the progress line of output `name` ("cutting ... NAME") to
+// standard output. Lines are held in the tool's own buffer, which goes out
+// in one write before the next message on standard error, when it is
+// full, at FlushProgress, and after every line where standard output is a
+// terminal; an interrupt that ends the run writes it out first
+// (FlushProgressOnInterrupt), so a log keeps every line that was due.
+void WriteProgress(const char* name);
+// Writes out the progress lines held, if any.
+void FlushProgress();
+// The same from an interrupt handler, through async-signal-safe calls
+// only; the lines are given up whether or not the write succeeds.
+void FlushProgressOnInterrupt();
+
 // The same for a message that is not Shift_JIS text and goes out unchanged
 // everywhere: the usage line, whose program name is as the system gave it.
 void WriteUnconvertedMessageFormat(const char* format, ...)

@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/interrupt.h"
+#include "tool/message_writer.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool OnInterrupt(int interrupt) {
     return false;
   }
   if (pendingState == Pending) platform::RemoveFile(pendingPath);
+  FlushProgressOnInterrupt();
   return true;
 }
 
@@ -56,6 +58,7 @@ void EndCreate(bool created) {
   platform::ReleaseInterrupts();
   if (deferredInterrupt != 0) {
     if (created) platform::RemoveFile(pendingPath);
+    FlushProgressOnInterrupt();
     platform::EndByInterrupt(deferredInterrupt);
   }
 }
@@ -85,9 +88,11 @@ platform::FileHandle CreateTemporary(const char* name) {
 
 }  // namespace
 
+void HandleInterrupts() { platform::InstallInterruptHandler(OnInterrupt); }
+
 bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size) {
   if (size < 0) return false;
-  platform::InstallInterruptHandler(OnInterrupt);
+  HandleInterrupts();
   const platform::FileHandle file = CreateTemporary(name);
   if (file == platform::NoFile) return false;
   bool written = platform::WriteAll(file, data, static_cast<size_t>(size));

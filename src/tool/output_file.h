@@ -22,4 +22,10 @@ constexpr int32_t MaxTemporaryNames = 32;
 // removed before the process ends as the signal would end it.
 bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size);
 
+// Has an interrupt that ends the run first write out the progress lines
+// held and remove the temporary file being written, as WriteOutputFile
+// arranges on its first call; calling this first covers the run before the
+// first output.
+void HandleInterrupts();
+
 #endif  // TOOL_OUTPUT_FILE_H_

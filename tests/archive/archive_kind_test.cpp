@@ -17,6 +17,8 @@ TEST(ArchiveKindTest, FirstBytesDecide) {
   };
   const std::string lzhLevel1 = std::string("\x25\xD7-lh5-", 7) +
                                 std::string(13, 'x') + std::string("\x01", 1);
+  // A tar's first header up to its magic at offset 257.
+  const std::string tar = std::string("disk.d88") + std::string(249, '\0');
   const Case cases[] = {
       {"a zip's first member", std::string("PK\x03\x04", 4), ArchiveKind::Zip},
       {"an empty zip", std::string("PK\x05\x06", 4), ArchiveKind::Zip},
@@ -38,6 +40,13 @@ TEST(ArchiveKindTest, FirstBytesDecide) {
        ArchiveKind::Xz},
       {"a D88 image's header", std::string("GAME DISK A\0", 12),
        ArchiveKind::None},
+      {"a POSIX or pax tar", tar + std::string("ustar\0", 6), ArchiveKind::Tar},
+      {"a GNU tar", tar + "ustar ", ArchiveKind::Tar},
+      {"ustar elsewhere than a tar's magic", "ustar\0", ArchiveKind::None},
+      {"RAR 4", std::string("Rar!\x1A\x07\x00", 7), ArchiveKind::Rar},
+      {"RAR 5", std::string("Rar!\x1A\x07\x01\x00", 8), ArchiveKind::Rar},
+      {"a RAR 5 signature with another version", "Rar!\x1A\x07\x02",
+       ArchiveKind::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -51,6 +60,14 @@ TEST(ArchiveKindTest, FirstBytesDecide) {
                             static_cast<int32_t>(c.head.size()) - 1),
               ArchiveKind::None);
   }
+  // The tar's magic decides before LZH's weaker test: this first name
+  // would pass it.
+  const std::string lzhLike = "xx-lh0-" + tar.substr(7) + "ustar ";
+  EXPECT_EQ(ArchiveKindOf(reinterpret_cast<const uint8_t*>(lzhLike.data()),
+                          SignatureSize),
+            ArchiveKind::Tar);
+  EXPECT_EQ(ArchiveKindOf(reinterpret_cast<const uint8_t*>(lzhLike.data()), 21),
+            ArchiveKind::Lzh);
 }
 
 }  // namespace

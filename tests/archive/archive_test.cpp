@@ -1,6 +1,7 @@
-// Images inside archives: a run on an archive is the run on the image that
-// its members make when unpacked and joined with `cat`, and every archive
-// that cannot be read in full says so, with no wrong file.
+// Images inside archives: a run on an archive is the run on each image it
+// holds, in turn, as if unpacked (for well-formed images, the run on them
+// joined with `cat`), and every archive that cannot be read in full, or
+// cannot be read at all, says so, with no wrong file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,21 +66,28 @@ void CutAt(Bytes& bytes, const std::string& name, size_t keep) {
 
 class ArchiveTest : public ToolTest {
  protected:
-  // Runs the tool on `archive`, and on the plain image `plain` in a
-  // directory of its own, and checks that both runs agree: the status
-  // (`status` on the archive when not -1), both streams (the archive's
-  // standard error with `extraErr` behind), and every file.
-  void ExpectRunOfPlainImage(const Bytes& archive, const Bytes& plain,
-                             const std::string& extraErr = "",
-                             int status = -1) {
+  // Runs the tool on `archive`, and on each of the plain images `plain`
+  // in turn in a directory of their own, and checks that both agree: the
+  // status (`status` on the archive when not -1), both streams (the
+  // archive's standard error with `extraErr` behind), and every file.
+  void ExpectRunOfImagesInTurn(const Bytes& archive,
+                               const std::vector<Bytes>& plain,
+                               const std::string& extraErr = "",
+                               int status = -1) {
     TempDir scratch;
     RunOptions options;
     options.environment = {"TMPDIR=" + scratch.path().string()};
     const RunResult run = Run(archive, options);
     TempDir plainWork;
-    ASSERT_TRUE(WriteFile(images / "plain.d88", plain));
-    const RunResult expected =
-        RunToolIn(plainWork.path(), {images / "plain.d88"});
+    RunResult expected;
+    expected.status = 0;
+    for (const Bytes& image : plain) {
+      ASSERT_TRUE(WriteFile(images / "plain.d88", image));
+      const RunResult one = RunToolIn(plainWork.path(), {images / "plain.d88"});
+      expected.out += one.out;
+      expected.err += one.err;
+      if (one.status != 0) expected.status = one.status;
+    }
     EXPECT_EQ(run.status, status >= 0 ? status : expected.status);
     EXPECT_EQ(run.out, expected.out);
     EXPECT_EQ(run.err, expected.err + extraErr);
@@ -88,10 +96,15 @@ class ArchiveTest : public ToolTest {
       EXPECT_EQ(Output(name), ReadFile(plainWork / name)) << name;
     // Nothing of the archive was written anywhere.
     EXPECT_EQ(scratch.List(), std::vector<std::string>());
-    EXPECT_EQ(images.List(),
-              (std::vector<std::string>{"image.d88", "plain.d88"}));
     fs::remove(images / "plain.d88");
+    EXPECT_EQ(images.List(), std::vector<std::string>{"image.d88"});
     for (const std::string& name : work.List()) fs::remove(work / name);
+  }
+  // The same against one image, the members that make it joined.
+  void ExpectRunOfPlainImage(const Bytes& archive, const Bytes& plain,
+                             const std::string& extraErr = "",
+                             int status = -1) {
+    ExpectRunOfImagesInTurn(archive, {plain}, extraErr, status);
   }
 
   const Bytes system = ImageOf({{Kind::System, 1}});
@@ -197,7 +210,13 @@ TEST_F(ArchiveTest, FailedMemberLeavesOutItselfAndWhatFollows) {
        [](Bytes& zip) { DamageStoredMember(zip, "scenario.d88"); }, 1},
       {"an unknown compression method", ArchiveFormat::ZipStored, three,
        [](Bytes& zip) { UnknownMethod(zip, "campaign.d88"); }, 2},
-      {"an encrypted member", ArchiveFormat::ZipCrypt, three, nullptr, 0},
+      {"a tar cut inside its third member", ArchiveFormat::Tar, three,
+       [](Bytes& tar) { CutAt(tar, "campaign.d88", 2000); }, 2},
+      {"a tar.gz whose CRC fails: its check covers every member",
+       ArchiveFormat::TarGzip, three,
+       [](Bytes& gz) { gz[gz.size() - 8] ^= 0x01; }, 0},
+      {"a tar.xz cut short", ArchiveFormat::TarXz, three,
+       [](Bytes& xz) { CutAt(xz, "", xz.size() - 30); }, 0},
       {"a zip cut inside its third member", ArchiveFormat::Zip, three,
        [](Bytes& zip) { CutAt(zip, "campaign.d88", 2000); }, 2},
       {"a 7z cut short", ArchiveFormat::SevenZip, three,
@@ -245,7 +264,7 @@ TEST_F(ArchiveTest, GzipMembersJoinAndNothingElseMayFollow) {
 // Archives with nothing to take, and one over the bound: a message of
 // their own, status 1, and no file at all.
 TEST_F(ArchiveTest, ArchivesWithoutAnImageToTakeAreRefused) {
-  const Bytes zeros(MaxJoinedSizeForTests + 1, 0);
+  const Bytes zeros(MaxImagesSizeForTests + 1, 0);
   struct Case {
     const char* what;
     ArchiveFormat format;
@@ -286,13 +305,174 @@ TEST_F(ArchiveTest, ArchivesWithoutAnImageToTakeAreRefused) {
 // Right at the bound, the joined image is still taken.
 TEST_F(ArchiveTest, ImagesJoinedToTheBoundAreTaken) {
   Bytes atBound = system;
-  atBound.resize(MaxJoinedSizeForTests, 0);
+  atBound.resize(MaxImagesSizeForTests, 0);
   const Bytes archive =
       WriteArchive(ArchiveFormat::Gzip, {{"big.d88", atBound}});
   const RunResult run = Run(archive);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, SystemDiskMessage);
   EXPECT_EQ(work.List().size(), 7u);
+}
+
+// Each member is an image of its own: a member a little longer or shorter
+// than its disks say shifts no other member's disks, and every member has
+// its own limit of 64 disks. The run is the tool's on each image in turn.
+TEST_F(ArchiveTest, EachMemberIsAnImageOfItsOwn) {
+  Bytes padded = system;
+  padded.resize(padded.size() + 256, 0xE5);
+  Bytes cut = system;
+  ShrinkSize(cut, cut.size() - 1024);
+  const auto forty = [](Kind last, uint32_t seed) {
+    ImageBuilder image;
+    for (int d = 0; d < 39; ++d) image.AddDisk(Disk()).AddStandardTrack(75);
+    image.AddDisk(CatalogueDisk(last, seed));
+    return image.Build();
+  };
+  const Bytes fortySystem = forty(Kind::System, 7);
+  const Bytes fortyCampaign = forty(Kind::Campaign, 8);
+  ImageBuilder sixtyFive;
+  for (int d = 0; d < 63; ++d) sixtyFive.AddDisk(Disk()).AddStandardTrack(75);
+  sixtyFive.AddDisk(CatalogueDisk(Kind::Scenario, 9));
+  sixtyFive.AddDisk(CatalogueDisk(Kind::Campaign, 9));
+  const Bytes tooMany = sixtyFive.Build();
+  // AppleDouble metadata as a Mac writes it beside each file.
+  const Bytes appleDouble = {0x00, 0x05, 0x16, 0x07, 0x00, 0x02, 0x00, 0x00,
+                             'M',  'a',  'c',  ' ',  'O',  'S',  ' ',  'X'};
+  struct Case {
+    const char* what;
+    ArchiveFormat format;
+    std::vector<Member> members;
+    std::vector<Bytes> images;  // what a user would have unpacked
+  };
+  const std::vector<Member> disks = {{"Disk A.d88", system},
+                                     {"readme.txt", Text("not an image")},
+                                     {"Disk B.d88", scenario},
+                                     {"Disk C.d88", campaign}};
+  const Case cases[] = {
+      {"a first member 256 bytes longer than its disk",
+       ArchiveFormat::Zip,
+       {{"Disk A.d88", padded},
+        {"Disk B.d88", scenario},
+        {"Disk C.d88", campaign}},
+       {padded, scenario, campaign}},
+      {"a first member 1 KiB short",
+       ArchiveFormat::Zip,
+       {{"Disk A.d88", cut},
+        {"Disk B.d88", scenario},
+        {"Disk C.d88", campaign}},
+       {cut, scenario, campaign}},
+      {"two members of 40 disks each: all 80 are walked",
+       ArchiveFormat::SevenZip,
+       {{"a.d88", fortySystem}, {"b.d88", fortyCampaign}},
+       {fortySystem, fortyCampaign}},
+      {"a member of 65 disks, then another",
+       ArchiveFormat::Zip,
+       {{"many.d88", tooMany}, {"system.d88", system}},
+       {tooMany, system}},
+      {"a zip made on a Mac",
+       ArchiveFormat::Zip,
+       {{"Disk A.d88", system},
+        {"__MACOSX", {}, Member::Directory},
+        {"__MACOSX/._Disk A.d88", appleDouble},
+        {"Disk B.d88", scenario},
+        {"__MACOSX/._Disk B.d88", appleDouble}},
+       {system, scenario}},
+      {"AppleDouble files beside the images, and deeper metadata",
+       ArchiveFormat::Zip,
+       {{"._Disk A.d88", appleDouble},
+        {"Disk A.d88", system},
+        {"__MACOSX/games/set/._Disk C.d88", appleDouble},
+        {"games/._Disk C.d88", appleDouble},
+        {"games/Disk C.d88", campaign}},
+       {system, campaign}},
+      {"the one file beside Mac metadata",
+       ArchiveFormat::Zip,
+       {{"DISK.IMG", set}, {"__MACOSX/._DISK.IMG", appleDouble}},
+       {set}},
+      {"a tar", ArchiveFormat::Tar, disks, {system, scenario, campaign}},
+      {"a GNU tar", ArchiveFormat::TarGnu, disks, {system, scenario, campaign}},
+      {"a pax tar with a name longer than ustar holds",
+       ArchiveFormat::TarPax,
+       {{std::string(120, 'x') + "/system.d88", system},
+        {"readme.txt", Text("a")}},
+       {system}},
+      {"a tar.gz", ArchiveFormat::TarGzip, disks, {system, scenario, campaign}},
+      {"a tar.bz2",
+       ArchiveFormat::TarBzip2,
+       disks,
+       {system, scenario, campaign}},
+      {"a tar.xz", ArchiveFormat::TarXz, disks, {system, scenario, campaign}},
+      {"a tar.gz of the one file",
+       ArchiveFormat::TarGzip,
+       {{"DISK.IMG", set}},
+       {set}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes archive = WriteArchive(c.format, c.members);
+    ASSERT_FALSE(archive.empty());
+    ExpectRunOfImagesInTurn(archive, c.images);
+  }
+}
+
+// Archives made by the tools users have, with the commands beside them
+// (tests/fixtures/README.md).
+TEST_F(ArchiveTest, ArchivesOfTheToolsUsersHave) {
+  for (const char* name : {"gnu-tar.tar.gz", "info-zip.zip"}) {
+    SCOPED_TRACE(name);
+    const auto archive = ReadFile(fs::path(D88EXTRACT_FIXTURES) / name);
+    ASSERT_TRUE(archive.has_value());
+    ExpectRunOfPlainImage(*archive, FixtureImage());
+  }
+}
+
+// What the tool cannot read says so: its own message, status 1, and no
+// file at all.
+TEST_F(ArchiveTest, ArchivesThatCannotBeReadSaySo) {
+  const Bytes rar4 = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00, 0xCF, 0x90, 0x73};
+  const Bytes rar5 = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01, 0x00, 0x33, 0x92};
+  const Bytes innerZip = WriteArchive(
+      ArchiveFormat::Zip, {{"system.d88", system}, {"scenario.d88", scenario}});
+  struct Case {
+    const char* what;
+    Bytes archive;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"RAR 4", rar4, UnknownArchiveFormatMessage},
+      {"RAR 5", rar5, UnknownArchiveFormatMessage},
+      {"a zip whose one member is a zip of the disks",
+       WriteArchive(ArchiveFormat::Zip, {{"disks.zip", innerZip}}),
+       NestedArchiveMessage},
+      {"a gzip of a zip",
+       WriteArchive(ArchiveFormat::Gzip, {{"d.zip", innerZip}}),
+       NestedArchiveMessage},
+      {"a zip encrypted by libarchive",
+       WriteArchive(ArchiveFormat::ZipCrypt,
+                    {{"system.d88", system}, {"scenario.d88", scenario}}),
+       EncryptedArchiveMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.archive.empty());
+    const RunResult run = Run(c.archive);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(work.List(), std::vector<std::string>());
+  }
+  // Encrypted by the tools users encrypt with: known from the entry (or,
+  // for encrypted 7z headers, from the archive), never read as a cut file.
+  for (const char* name :
+       {"zipcrypto.zip", "aes.zip", "encrypted.7z", "encrypted-headers.7z"}) {
+    SCOPED_TRACE(name);
+    const auto archive = ReadFile(fs::path(D88EXTRACT_FIXTURES) / name);
+    ASSERT_TRUE(archive.has_value());
+    const RunResult run = Run(*archive);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, EncryptedArchiveMessage);
+    EXPECT_EQ(work.List(), std::vector<std::string>());
+  }
 }
 
 }  // namespace

@@ -64,6 +64,21 @@ bool SetFormat(struct archive* writing, ArchiveFormat format) {
     case ArchiveFormat::Xz:
       return archive_write_set_format_raw(writing) == ARCHIVE_OK &&
              archive_write_add_filter_xz(writing) == ARCHIVE_OK;
+    case ArchiveFormat::Tar:
+      return archive_write_set_format_ustar(writing) == ARCHIVE_OK;
+    case ArchiveFormat::TarGnu:
+      return archive_write_set_format_gnutar(writing) == ARCHIVE_OK;
+    case ArchiveFormat::TarPax:
+      return archive_write_set_format_pax(writing) == ARCHIVE_OK;
+    case ArchiveFormat::TarGzip:
+      return archive_write_set_format_ustar(writing) == ARCHIVE_OK &&
+             archive_write_add_filter_gzip(writing) == ARCHIVE_OK;
+    case ArchiveFormat::TarBzip2:
+      return archive_write_set_format_ustar(writing) == ARCHIVE_OK &&
+             archive_write_add_filter_bzip2(writing) == ARCHIVE_OK;
+    case ArchiveFormat::TarXz:
+      return archive_write_set_format_ustar(writing) == ARCHIVE_OK &&
+             archive_write_add_filter_xz(writing) == ARCHIVE_OK;
   }
   return false;
 }

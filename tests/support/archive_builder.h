@@ -21,6 +21,12 @@ enum class ArchiveFormat {
   Gzip,  // a stream of the one member
   Bzip2,
   Xz,
+  Tar,  // ustar
+  TarGnu,
+  TarPax,
+  TarGzip,
+  TarBzip2,
+  TarXz,
 };
 
 struct Member {

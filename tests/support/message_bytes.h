@@ -58,6 +58,24 @@ inline const std::string NoArchiveSupportMessage = FromHex(
     "82 B1 82 CC 20 64 38 38 65 78 74 72 61 63 74 20 82 CD 8F 91 8C C9 82 F0 "
     "93 C7 82 DF 82 DC 82 B9 82 F1 2E 20 93 57 8A 4A 82 B5 82 C4 82 A9 82 E7 "
     "8E 77 92 E8 82 B5 82 C4 82 AD 82 BE 82 B3 82 A2 2E 0A");
+// "この形式の書庫は読めません. 展開してから指定してください.\n"
+inline const std::string UnknownArchiveFormatMessage = FromHex(
+    "82 B1 82 CC 8C 60 8E AE 82 CC 8F 91 8C C9 82 CD 93 C7 82 DF 82 DC 82 B9 "
+    "82 F1 2E 20 93 57 8A 4A 82 B5 82 C4 82 A9 82 E7 8E 77 92 E8 82 B5 82 C4 "
+    "82 AD 82 BE 82 B3 82 A2 2E 0A");
+// "暗号化された書庫は読めません.\n"
+inline const std::string EncryptedArchiveMessage = FromHex(
+    "88 C3 8D 86 89 BB 82 B3 82 EA 82 BD 8F 91 8C C9 82 CD 93 C7 82 DF 82 DC "
+    "82 B9 82 F1 2E 0A");
+// "書庫の中の書庫は読めません. 展開してから指定してください.\n"
+inline const std::string NestedArchiveMessage = FromHex(
+    "8F 91 8C C9 82 CC 92 86 82 CC 8F 91 8C C9 82 CD 93 C7 82 DF 82 DC 82 B9 "
+    "82 F1 2E 20 93 57 8A 4A 82 B5 82 C4 82 A9 82 E7 8E 77 92 E8 82 B5 82 C4 "
+    "82 AD 82 BE 82 B3 82 A2 2E 0A");
+// "64 枚を超えるディスクは読みませんでした.\n"
+inline const std::string TooManyDisksMessage = FromHex(
+    "36 34 20 96 87 82 F0 92 B4 82 A6 82 E9 83 66 83 42 83 58 83 4E 82 CD 93 "
+    "C7 82 DD 82 DC 82 B9 82 F1 82 C5 82 B5 82 BD 2E 0A");
 #ifndef _WIN32
 // Whether this system's C library converts Shift_JIS with iconv: a cross
 // build's sysroot may lack the iconv modules that every Debian system has.
@@ -67,14 +85,15 @@ inline bool HaveShiftJisConverter() {
   iconv_close(converter);
   return true;
 }
-#define SKIP_WITHOUT_SHIFT_JIS_CONVERTER()                                 \
-  if (!HaveShiftJisConverter())                                            \
+#define SKIP_WITHOUT_SHIFT_JIS_CONVERTER()                               \
+  if (!HaveShiftJisConverter())                                          \
   GTEST_SKIP() << "this C library has no iconv module for Shift_JIS (a " \
                   "cross sysroot without the target's multiarch libc6)"
 #endif
 
-// The largest joined image an archive may give: 96 MiB.
-constexpr size_t MaxJoinedSizeForTests = 96u * 1024 * 1024;
+// The most bytes of images an archive may give, all members together:
+// 96 MiB.
+constexpr size_t MaxImagesSizeForTests = 96u * 1024 * 1024;
 
 // "NAME を読めませんでした.\n"
 inline std::string FileMissingMessage(const std::string& name) {

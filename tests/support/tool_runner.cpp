@@ -11,6 +11,7 @@
 
 #include "image_builder.h"
 #include "tool/disk_walk.h"
+#include "tool/message_writer.h"
 #include "tool/tool_state.h"
 
 #ifdef _WIN32
@@ -104,7 +105,7 @@ RunResult RunWalkInProcess(const fs::path& workDir, d88::ByteSource& source) {
   RunResult result;
   result.status = WalkDisks();
   Image.Open(nullptr);
-  std::fflush(stdout);
+  FlushProgress();
   result.out = WithUnixLineEnds(testing::internal::GetCapturedStdout());
   result.err = WithUnixLineEnds(testing::internal::GetCapturedStderr());
   fs::current_path(before);

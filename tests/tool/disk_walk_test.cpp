@@ -180,7 +180,10 @@ TEST_F(DiskWalkTest, ArchiveSignaturesAreNeverWalkedAsAnImage) {
       {std::string("\0\0-lh5-", 7), ImageReadFailedMessage},
       {std::string("\x1F\x8B\x08", 3), ImageReadFailedMessage},
       {std::string("BZh91AY&SY", 10), ImageReadFailedMessage},
-      {std::string("\xFD" "7zXZ\x00", 6), ImageReadFailedMessage},
+      {std::string("\xFD"
+                   "7zXZ\x00",
+                   6),
+       ImageReadFailedMessage},
   };
   image.AddDisk(StandardDisk(Kind::System, 1));
   image.AddDisk(StandardDisk(Kind::Scenario, 2));
@@ -201,24 +204,61 @@ TEST_F(DiskWalkTest, ArchiveSignaturesAreNeverWalkedAsAnImage) {
   }
 }
 
-// At most 64 disks are taken from a file: the 64th is visited, the 65th is
-// not read.
-TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisks) {
-  for (const int disks : {64, 65}) {
-    SCOPED_TRACE(disks);
+// At most 64 disks are taken from a file: the 64th is visited, and a 65th
+// is not read but said to be there. A disk of size 0, whose header is found
+// again and again, and zero bytes behind the last disk are no further
+// disks.
+TEST_F(DiskWalkTest, VisitsTheFirstSixtyFourDisksAndSaysWhenThereAreMore) {
+  struct Case {
+    const char* what;
+    int unknown;  // disks without a known identification, first
+    std::vector<Disk> last;
+    size_t zeros;  // zero bytes behind the last disk
+    int status;
+    std::string err;
+  };
+  Disk sizeZero;
+  sizeZero.AddStandardTrack(75);
+  sizeZero.sizeField = 0;
+  const Disk scenario = CatalogueDisk(Kind::Scenario);
+  const Disk campaign = CatalogueDisk(Kind::Campaign);
+  const Case cases[] = {
+      {"64 disks", 63, {scenario}, 0, 0, ScenarioDiskMessage},
+      {"65 disks",
+       63,
+       {scenario, campaign},
+       0,
+       1,
+       ScenarioDiskMessage + TooManyDisksMessage},
+      {"64 disks and zero bytes behind",
+       63,
+       {scenario},
+       4096,
+       0,
+       ScenarioDiskMessage},
+      {"63 disks and one of size 0",
+       62,
+       {scenario, sizeZero},
+       0,
+       0,
+       ScenarioDiskMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ImageBuilder many;
-    for (int d = 0; d < 63; ++d) {
+    for (int d = 0; d < c.unknown; ++d) {
       Disk& disk = many.AddDisk(Disk());  // only an unknown identification
       disk.AddStandardTrack(75);
     }
-    many.AddDisk(CatalogueDisk(Kind::Scenario));
-    if (disks == 65) many.AddDisk(CatalogueDisk(Kind::Campaign));
+    for (const Disk& disk : c.last) many.AddDisk(disk);
+    std::vector<uint8_t> bytes = many.Build();
+    bytes.resize(bytes.size() + c.zeros, 0);
     TempDir dir;
-    ASSERT_TRUE(WriteFile(images / "many.d88", many.Build()));
+    ASSERT_TRUE(WriteFile(images / "many.d88", bytes));
     const RunResult run = RunToolIn(dir.path(), {images / "many.d88"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, ScenarioDiskMessage);
-    EXPECT_EQ(dir.List().size(), 9u);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(dir.List().size(), 9u);  // the scenario disk's, no campaign's
   }
 }
 

@@ -47,6 +47,12 @@ TEST_F(InterruptionTest, KilledRunLeavesOnlyCompleteFiles) {
     const std::vector<CatalogueFile> files = CatalogueOf(Kind::System);
     EXPECT_EQ(ReadFile(dir / "DRIVER"), ExpectedFile(image.disk(0), files[0]));
     EXPECT_EQ(ReadFile(dir / "MUS000"), ExpectedFile(image.disk(0), files[1]));
+    // Standard output goes to a file, as `d88extract game.d88 > log`: the
+    // log keeps every progress line that was due, MUS001's too, which was
+    // printed before its write began.
+    EXPECT_EQ(run.out, Lines({ProgressLine("DRIVER"), ProgressLine("MUS000"),
+                              ProgressLine("MUS001")}));
+    EXPECT_EQ(run.err, SystemDiskMessage);
   }
 }
 
