@@ -44,8 +44,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 disks back to back, recognises the system, scenario and campaign disks of
 one set by an identification sector, and copies their data files, byte for
 byte, into the current directory. Other disks are passed over. It also
-reads the images inside a zip, 7z, LZH, gzip, bzip2 or xz archive, joined
-in memory. The tool takes no options and keeps no state.")
+reads the images inside a zip, 7z, LZH or tar archive, or a gzip, bzip2
+or xz stream, each in memory and as an image file of its own; for
+archives it needs libarchive, which it loads only then. The tool takes no
+options and keeps no state.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -58,11 +60,13 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The dependencies come from the binary's own (dpkg-shlibdeps), and the
-  # archive libraries, which the tool loads only when an archive comes.
+  # The dependencies are the binary's own (dpkg-shlibdeps): the C library
+  # alone. The archive libraries are only recommended: the tool loads them
+  # when an archive comes, and says so when they are missing. apt installs
+  # recommended packages by default.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   if(D88EXTRACT_HAVE_ARCHIVES)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.2), zlib1g")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libarchive13 (>= 3.2), zlib1g")
   endif()
   if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
     # A package for the target (arm64, armhf), its dependencies taken from
