@@ -81,24 +81,23 @@ int main(int argc, char** argv) {
     const char* name;
     ArchiveFormat format;
     std::vector<Member> members;
-  } archives[] = {
-      {"zip.zip", ArchiveFormat::Zip, members},
-      {"stored.zip", ArchiveFormat::ZipStored, members},
-      {"seven.7z", ArchiveFormat::SevenZip, members},
-      {"stream.gz", ArchiveFormat::Gzip, {members[0]}},
-      {"stream.bz2", ArchiveFormat::Bzip2, {members[0]}},
-      {"stream.xz", ArchiveFormat::Xz, {members[0]}},
-      {"tar.tar", ArchiveFormat::Tar, members},
-      {"tar.tar.gz", ArchiveFormat::TarGzip, members},
-      {"tar.tar.xz", ArchiveFormat::TarXz, members},
-      // As a Mac writes it: metadata beside each image.
-      {"mac.zip",
-       ArchiveFormat::ZipStored,
-       {members[0],
-        {"__MACOSX", {}, Member::Directory},
-        {"__MACOSX/._a.d88", {0x00, 0x05, 0x16, 0x07}},
-        {"._b.D77", {0x00, 0x05, 0x16, 0x07}},
-        members[2]}}};
+  } archives[] = {{"zip.zip", ArchiveFormat::Zip, members},
+                  {"stored.zip", ArchiveFormat::ZipStored, members},
+                  {"seven.7z", ArchiveFormat::SevenZip, members},
+                  {"stream.gz", ArchiveFormat::Gzip, {members[0]}},
+                  {"stream.bz2", ArchiveFormat::Bzip2, {members[0]}},
+                  {"stream.xz", ArchiveFormat::Xz, {members[0]}},
+                  {"tar.tar", ArchiveFormat::Tar, members},
+                  {"tar.tar.gz", ArchiveFormat::TarGzip, members},
+                  {"tar.tar.xz", ArchiveFormat::TarXz, members},
+                  // As a Mac writes it: metadata beside each image.
+                  {"mac.zip",
+                   ArchiveFormat::ZipStored,
+                   {members[0],
+                    {"__MACOSX", {}, Member::Directory},
+                    {"__MACOSX/._a.d88", {0x00, 0x05, 0x16, 0x07}},
+                    {"._b.D77", {0x00, 0x05, 0x16, 0x07}},
+                    members[2]}}};
   for (const auto& archive : archives) {
     const std::vector<uint8_t> bytes =
         WriteArchive(archive.format, archive.members);

@@ -1,7 +1,8 @@
+#include "platform/platform.h"
+
 #include <signal.h>
 
 #include "platform/interrupt.h"
-#include "platform/platform.h"
 
 namespace platform {
 

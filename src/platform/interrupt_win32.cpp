@@ -1,7 +1,8 @@
+#include "platform/platform.h"
+
 #include <windows.h>
 
 #include "platform/interrupt.h"
-#include "platform/platform.h"
 
 namespace platform {
 

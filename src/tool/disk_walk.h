@@ -2,11 +2,12 @@
 #ifndef TOOL_DISK_WALK_H_
 #define TOOL_DISK_WALK_H_
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 #include "archive/archive_kind.h"
 #include "d88/byte_source.h"
-#include "platform/platform.h"
 #include "tool/catalogue.h"
 
 // Decides the kind of a disk from the first 32 bytes of its identification
