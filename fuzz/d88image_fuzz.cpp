@@ -37,6 +37,22 @@ bool WriteImage(const uint8_t* data, size_t size) {
   return std::fclose(out) == 0 && written;
 }
 
+// Whether sector `r` of `track` is one of the first `count` sectors of the
+// run that starts at sector `sector` of `start`, with sectors 1 to 16.
+bool InRun(int32_t start, int32_t sector, int32_t count, int32_t track,
+           int32_t r) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (start == track && sector == r) return true;
+    if (sector == 16) {
+      ++start;
+      sector = 1;
+    } else {
+      ++sector;
+    }
+  }
+  return false;
+}
+
 // Reads a run as CutFile does, without writing it.
 void ReadRun(const FileEntry& entry) {
   const int32_t total = 4 + entry.size;
@@ -45,6 +61,14 @@ void ReadRun(const FileEntry& entry) {
                         entry.sector, 1, TransferBuffer, total);
   // Whole 256-byte sectors, or all that was asked.
   Check(got == total || (got >= 0 && got < total && got % 256 == 0));
+  // What the report names is a sector that the read delivered.
+  const int32_t delivered = (got + 255) / 256;
+  const d88::SectorReport& report = Image.LastReadReport();
+  Check(!report.Failed() || InRun(entry.track, entry.sector, delivered,
+                                  report.failedTrack, report.failedSector));
+  Check(!report.Duplicated() ||
+        InRun(entry.track, entry.sector, delivered, report.duplicateTrack,
+              report.duplicateSector));
 }
 
 void ReadTable(const FileEntry* table) {

@@ -69,6 +69,19 @@ int main(int argc, char** argv) {
   campaign.SetName("SIXTEEN-CHARS-XY");
   ok = Write(dir, "decoys.d88", decoys) && ok;
 
+  // What a dump records: failed and deleted sectors, and a sector held
+  // twice with other bytes.
+  ImageBuilder statuses;
+  Disk& dumped = statuses.AddDisk(CatalogueDisk(Kind::System, 6));
+  dumped.Find(25, 14)->status = 0xB0;
+  dumped.Find(26, 1)->status = 0xA0;
+  dumped.Find(17, 2)->status = 0x10;
+  dumped.Find(20, 3)->deletedMark = 0x10;
+  SectorRecord copy = *dumped.Find(52, 16);
+  copy.data[0] ^= 0xFF;
+  dumped.tracks[52].push_back(copy);
+  ok = Write(dir, "statuses.d88", statuses) && ok;
+
 #ifdef D88EXTRACT_HAVE_ARCHIVES
   // Small archives of the images, for the whole tool's target.
   ImageBuilder one;

@@ -30,7 +30,17 @@ constexpr int32_t SectorHOffset = 0x01;
 constexpr int32_t SectorROffset = 0x02;
 constexpr int32_t SectorNOffset = 0x03;
 constexpr int32_t SectorCountOffset = 0x04;
+// The deleted-data mark: 0x10 for deleted data, else 0.
+constexpr int32_t DeletedMarkOffset = 0x07;
+// What the dumper recorded for the sector: 0x00 read fine, 0x10 deleted
+// data; every other value a failed read (0xA0 ID CRC error, 0xB0 data CRC
+// error, 0xE0 no address mark, 0xF0 no data mark, and others of the drive
+// or BIOS).
+constexpr int32_t SectorStatusOffset = 0x08;
 constexpr int32_t DataLengthOffset = 0x0E;
+
+constexpr uint8_t StatusReadFine = 0x00;
+constexpr uint8_t StatusDeletedData = 0x10;
 
 static_assert(TrackTableOffset + 4 * MaxTracks == DiskHeaderSize,
               "the track table ends the disk header");

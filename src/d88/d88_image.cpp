@@ -114,6 +114,7 @@ bool D88Image::SeekTrack(int32_t track) {
   int32_t end = diskSize;
   for (const int32_t other : trackOffsets)
     if (other > offset && other < end) end = other;
+  trackEnd = int64_t{diskOffset} + end;
   return file.Seek(int64_t{diskOffset} + offset, int64_t{end} - offset);
 }
 
@@ -137,6 +138,13 @@ void D88Image::NoteShortRead() {
 
 int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
                              int32_t n, uint8_t* dest, int32_t max) {
+  report = SectorReport();
+  return ReadOneSector(track, c, h, r, n, dest, max, &report);
+}
+
+int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
+                                int32_t n, uint8_t* dest, int32_t max,
+                                SectorReport* found) {
   if (!SeekTrack(track)) return 0;
   for (int64_t i = 0;; ++i) {
     const uint8_t* header = NextSectorHeader();
@@ -146,10 +154,27 @@ int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
     const int32_t length = ReadLE16(header + DataLengthOffset);
     if (header[SectorCOffset] == c && header[SectorHOffset] == h &&
         header[SectorROffset] == r && header[SectorNOffset] == n) {
+      const uint8_t status = header[SectorStatusOffset];
+      const uint8_t id[4] = {header[SectorCOffset], header[SectorHOffset],
+                             header[SectorROffset], header[SectorNOffset]};
       file.Skip(SectorHeaderSize);
       const int32_t want = length < max ? length : max;
       const int32_t got = file.Read(dest, want);
-      if (got < want) NoteShortRead();
+      if (got < want) {
+        NoteShortRead();
+        return got;
+      }
+      if (status != StatusReadFine && status != StatusDeletedData &&
+          !found->Failed()) {
+        found->failedTrack = track;
+        found->failedSector = r;
+      }
+      file.Skip(length - got);
+      if (!found->Duplicated() &&
+          HasOtherCopy(id, length, dest, got, i, count)) {
+        found->duplicateTrack = track;
+        found->duplicateSector = r;
+      }
       return got;
     }
     if (i == count - 1) return 0;
@@ -157,17 +182,48 @@ int32_t D88Image::ReadSector(int32_t track, int32_t c, int32_t h, int32_t r,
   }
 }
 
+bool D88Image::HasOtherCopy(const uint8_t* id, int32_t length,
+                            const uint8_t* delivered, int32_t got,
+                            int64_t index, int32_t count) {
+  // The walk goes on to the track's end, as the records' counts give it,
+  // but never into the next track nor past the end of the file: what lies
+  // behind the sector delivered is looked at, not needed, so its end is no
+  // cut.
+  for (int64_t i = index; i != count - 1; ++i) {
+    if (file.Position() + SectorHeaderSize > trackEnd) return false;
+    const uint8_t* header = file.Peek(SectorHeaderSize);
+    if (header == nullptr) return false;
+    count = ReadLE16(header + SectorCountOffset);
+    if (count == 0) return false;
+    const int32_t copyLength = ReadLE16(header + DataLengthOffset);
+    if (std::memcmp(header + SectorCOffset, id, 4) == 0) {
+      if (copyLength != length) return true;
+      const uint8_t* copy = file.Peek(SectorHeaderSize + got);
+      if (copy != nullptr &&
+          std::memcmp(copy + SectorHeaderSize, delivered, got) != 0)
+        return true;
+    }
+    file.Skip(SectorHeaderSize + copyLength);
+  }
+  return false;
+}
+
 int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
                               int32_t n, uint8_t* dest, int32_t total) {
   // No record has a negative size code; and from 24 on the nominal size
   // exceeds any 32-bit total, so one sector takes all that is left.
+  report = SectorReport();
   if (n < 0) return 0;
   const int64_t nominal = n < 24 ? (int64_t{128} << n) : int64_t{total};
   int32_t done = 0;
   while (done < total) {
     const int32_t chunk =
         static_cast<int32_t>(nominal < total - done ? nominal : total - done);
-    if (ReadSector(track, c, h, r, n, dest + done, chunk) < chunk) return done;
+    // Only the sectors counted are reported: a short one ends the run.
+    SectorReport one = report;
+    if (ReadOneSector(track, c, h, r, n, dest + done, chunk, &one) < chunk)
+      return done;
+    report = one;
     done += chunk;
     // A sector was found, so c, h and r are byte values here and the steps
     // below cannot overflow.

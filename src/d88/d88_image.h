@@ -12,6 +12,25 @@
 
 namespace d88 {
 
+// What the dump itself recorded about the sectors that one ReadSector or
+// ReadSectors call delivered (each call starts afresh). A sector is
+// named by its track index and its sector number R; -1 for none.
+struct SectorReport {
+  // The first delivered sector whose status records a failed read: any
+  // but StatusReadFine and StatusDeletedData.
+  int32_t failedTrack = -1;
+  int32_t failedSector = -1;
+  // The first delivered sector whose ID (C, H, R, N) appears again later
+  // on its track with other data: another data length, or other bytes
+  // where the read delivered them. A copy that differs only in its status
+  // is no such duplicate. The first record is the one delivered.
+  int32_t duplicateTrack = -1;
+  int32_t duplicateSector = -1;
+
+  bool Failed() const { return failedTrack >= 0; }
+  bool Duplicated() const { return duplicateTrack >= 0; }
+};
+
 // One image file and its selected disk. Every read seeks to the start of the
 // track and walks the track's records; no sector data is kept beyond the
 // stream's window. Not for use by two threads at once. An instance holds its
@@ -104,7 +123,22 @@ class D88Image {
   // Returns the bytes written: 0 for an absent or empty track.
   int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
 
+  // What the latest ReadSector or ReadSectors call found of the sectors it
+  // delivered; for ReadSectors, of the whole sectors it counted. Valid until
+  // the next read.
+  const SectorReport& LastReadReport() const { return report; }
+
  private:
+  // ReadSector, noting what it finds of the sector it delivers in `found`.
+  int32_t ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
+                        int32_t n, uint8_t* dest, int32_t max,
+                        SectorReport* found);
+  // Walks the rest of the track behind the record at the stream's position
+  // (`length` data bytes, `got` of them delivered into `delivered`, which
+  // the position has passed) and tells whether a record with the same ID
+  // follows with other data.
+  bool HasOtherCopy(const uint8_t* id, int32_t length, const uint8_t* delivered,
+                    int32_t got, int64_t index, int32_t count);
   // Seeks to the first record of `track` of the selected disk. False when
   // the track guard turns it away or the position lies outside the file.
   bool SeekTrack(int32_t track);
@@ -134,6 +168,10 @@ class D88Image {
   char diskName[DiskNameSize + 1];
   bool truncated = false;
   bool moreDisks = false;
+  SectorReport report;
+  // Where the track of the latest SeekTrack is expected to end (see there),
+  // from the start of the file.
+  int64_t trackEnd = 0;
 };
 
 }  // namespace d88

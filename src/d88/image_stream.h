@@ -50,6 +50,8 @@ class ImageStream {
   // Moves forward by `count` bytes: 0 to a record's header and its data
   // length, 16 + 65535.
   void Skip(int32_t count) { position += count; }
+  // The position, in bytes from the start of the source.
+  int64_t Position() const { return position; }
   // The `count` bytes (at most WindowCapacity) at the position, without
   // moving; nullptr when the source ends or fails before them.
   const uint8_t* Peek(int32_t count) {

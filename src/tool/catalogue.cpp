@@ -49,11 +49,25 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   const int32_t kept = got > skip ? got - skip : 0;
   const bool complete = kept == size;
   if (!complete) WriteMessageFormat(FileIncompleteFormat, name, kept, size);
+  // What the dump recorded of the sectors read, before a later read
+  // replaces it.
+  const d88::SectorReport report = Image.LastReadReport();
   if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
     WriteMessageFormat(WriteFailedFormat, name);
     return false;
   }
-  return complete;
+  // The bytes are the best the dump has, and written as they are; but a
+  // file that holds a failed read, or one of two copies that differ, is
+  // no success.
+  if (report.Failed())
+    WriteMessageFormat(FailedSectorFormat, name,
+                       static_cast<int>(report.failedTrack),
+                       static_cast<int>(report.failedSector));
+  if (report.Duplicated())
+    WriteMessageFormat(DuplicateSectorFormat, name,
+                       static_cast<int>(report.duplicateTrack),
+                       static_cast<int>(report.duplicateSector));
+  return complete && !report.Failed() && !report.Duplicated();
 }
 
 namespace {

@@ -25,11 +25,14 @@ extern const FileEntry CampaignFileTable[];
 // Reads `skip` + `size` bytes from the run starting at sector (c, h, r, n) of
 // `track` on the selected disk and writes the `size` bytes behind the first
 // `skip` to the file `name` in the working directory, announcing it on
-// standard output first. Returns true when the file was written complete.
-// On false a line on standard error names the file: its first sector cannot
+// standard output first. Returns true when the file was written complete
+// from sectors that the dump records as read fine and holds once. On
+// false a line on standard error names the file: its first sector cannot
 // be read (no file is made), the run broke off (the file holds only the data
-// bytes that were read), or the output cannot be written (any earlier file
-// of that name is kept). `skip` + `size` must fit the transfer buffer; if
+// bytes that were read), the output cannot be written (any earlier file of
+// that name is kept), or, once it was written, a sector it holds records a
+// failed read or has a copy with other data on its track (the first
+// sector of each kind is named). `skip` + `size` must fit the transfer buffer; if
 // not, the result is false and nothing is read or printed.
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
              int32_t n, int32_t skip, int32_t size);

@@ -673,6 +673,50 @@ namespace {
 // track of 20,000 records whose disk ends, by its size field, 100 records
 // in, the walk to the last record takes a handful of reads, where steps of
 // a fixed 4 KiB would take about 80.
+// The report of a read names the first failed and the first duplicated
+// sector among those the read delivered, and nothing else: each call
+// starts afresh, and a short sector that ends a run is not counted.
+TEST_P(D88ImageTest, ReportNamesWhatTheReadDelivered) {
+  Disk& disk = image.AddDisk(DiskWithTracks({4, 5}));
+  disk.Find(4, 15)->status = 0xB0;
+  disk.Find(5, 2)->status = 0xE0;
+  disk.Find(5, 3)->data.resize(100);  // a short sector: the run ends there
+  disk.Find(5, 3)->status = 0xA0;
+  SectorRecord copy = *disk.Find(4, 16);
+  copy.data[255] ^= 0x01;  // differs only in its last byte
+  disk.tracks[4].push_back(copy);
+  OpenAndSelect();
+  uint8_t buffer[16 * 256];
+  struct Case {
+    const char* what;
+    int track, r, total;
+    int32_t failedTrack, failedSector, duplicateTrack, duplicateSector;
+  };
+  const Case cases[] = {
+      {"clean sectors", 4, 1, 3 * 256, -1, -1, -1, -1},
+      {"the first failed sector of a run", 4, 14, 4 * 256, 4, 15, 4, 16},
+      {"on the next track", 5, 1, 2 * 256, 5, 2, -1, -1},
+      {"a copy that differs where the read did not look", 4, 16, 255, -1, -1,
+       -1, -1},
+      {"the short sector is not delivered", 5, 3, 256, -1, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reader.ReadSectors(c.track, c.track / 2, c.track % 2, c.r, 1, buffer,
+                       c.total);
+    const SectorReport& report = reader.LastReadReport();
+    EXPECT_EQ(report.failedTrack, c.failedTrack);
+    EXPECT_EQ(report.failedSector, c.failedSector);
+    EXPECT_EQ(report.duplicateTrack, c.duplicateTrack);
+    EXPECT_EQ(report.duplicateSector, c.duplicateSector);
+  }
+  // ReadSector reports the one sector it delivers.
+  EXPECT_EQ(Read(4, 15, buffer, 256), 256);
+  EXPECT_EQ(reader.LastReadReport().failedSector, 15);
+  EXPECT_EQ(Read(4, 1, buffer, 256), 256);
+  EXPECT_FALSE(reader.LastReadReport().Failed());
+}
+
 TEST(ImageReadsTest, WalkPastItsSpanReadsInGrowingSteps) {
   ImageBuilder image;
   Disk& disk = image.AddDisk(Disk());

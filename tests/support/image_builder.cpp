@@ -215,6 +215,8 @@ std::vector<uint8_t> ImageBuilder::Build(
                                 static_cast<uint16_t>(records.size())));
         PutLE16(header + 14, record.dataLength.value_or(
                                  static_cast<uint16_t>(record.data.size())));
+        header[7] = record.deletedMark;
+        header[8] = record.status;
         bytes.insert(bytes.end(), header, header + RecordHeaderSize);
         bytes.insert(bytes.end(), record.data.begin(), record.data.end());
       }

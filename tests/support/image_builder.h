@@ -26,6 +26,8 @@ constexpr int SectorSize = 256;
 
 struct SectorRecord {
   uint8_t c = 0, h = 0, r = 0, n = 1;
+  uint8_t deletedMark = 0;  // header byte 7: 0x10 for deleted data
+  uint8_t status = 0;       // header byte 8: what the dumper recorded
   std::vector<uint8_t> data;
   // Written in the record's header instead of the true values when set.
   std::optional<uint16_t> sectorCount;  // default: the track's record count

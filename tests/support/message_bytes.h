@@ -118,6 +118,33 @@ inline std::string WriteFailedMessage(const std::string& name) {
                     "82 B5 82 BD 2E 0A");
 }
 
+// "NAME には読み取りエラーの記録があるセクタがあります (トラック T, セクタ
+// R).\n"
+inline std::string FailedSectorMessage(const std::string& name, int track,
+                                       int sector) {
+  return name +
+         FromHex(
+             "20 82 C9 82 CD 93 C7 82 DD 8E E6 82 E8 83 47 83 89 81 5B 82 CC "
+             "8B 4C 98 5E 82 AA 82 A0 82 E9 83 5A 83 4E 83 5E 82 AA 82 A0 82 "
+             "E8 82 DC 82 B7 20 28 83 67 83 89 83 62 83 4E 20") +
+         std::to_string(track) + FromHex("2C 20 83 5A 83 4E 83 5E 20") +
+         std::to_string(sector) + FromHex("29 2E 0A");
+}
+// "NAME のセクタ (トラック T, セクタ R) は内容の違う複製があります.
+// 先のものを使いました.\n"
+inline std::string DuplicateSectorMessage(const std::string& name, int track,
+                                          int sector) {
+  return name +
+         FromHex(
+             "20 82 CC 83 5A 83 4E 83 5E 20 28 83 67 83 89 83 62 83 4E 20") +
+         std::to_string(track) + FromHex("2C 20 83 5A 83 4E 83 5E 20") +
+         std::to_string(sector) +
+         FromHex(
+             "29 20 82 CD 93 E0 97 65 82 CC 88 E1 82 A4 95 A1 90 BB 82 AA 82 "
+             "A0 82 E8 82 DC 82 B7 2E 20 90 E6 82 CC 82 E0 82 CC 82 F0 8E 67 "
+             "82 A2 82 DC 82 B5 82 BD 2E 0A");
+}
+
 // The UTF-8 of the messages, written as escapes so that the source file's
 // encoding cannot change them.
 // "シナリオディスクを認識しました.\n"
