@@ -32,8 +32,8 @@ extern const FileEntry CampaignFileTable[];
 // bytes that were read), the output cannot be written (any earlier file of
 // that name is kept), or, once it was written, a sector it holds records a
 // failed read or has a copy with other data on its track (the first
-// sector of each kind is named). `skip` + `size` must fit the transfer buffer; if
-// not, the result is false and nothing is read or printed.
+// sector of each kind is named). `skip` + `size` must fit the transfer buffer;
+// if not, the result is false and nothing is read or printed.
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
              int32_t n, int32_t skip, int32_t size);
 

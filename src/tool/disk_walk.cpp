@@ -155,11 +155,34 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
 
 namespace {
 
+// Whether the argument `arg` is exactly the ASCII `option`.
+template <typename Char>
+bool IsOption(const Char* arg, const char* option) {
+  for (; *option != '\0'; ++arg, ++option)
+    if (*arg != static_cast<Char>(*option)) return false;
+  return *arg == 0;
+}
+
 int Run(int argc, const platform::PathChar* const* argv,
         const char* programName) {
   if (argc != 2) {
     WriteUnconvertedMessageFormat(UsageFormat, programName);
     return 1;
+  }
+  // The two options every user tries first; an image of either name is
+  // given as ./--help.
+  if (IsOption(argv[1], "--help")) {
+    char usage[MaxMessageSize];
+    std::snprintf(usage, sizeof usage, UsageFormat, programName);
+    WriteStandardOutput(usage);
+    WriteStandardOutput(HelpText);
+    return 0;
+  }
+  if (IsOption(argv[1], "--version")) {
+    char version[MaxMessageSize];
+    std::snprintf(version, sizeof version, VersionFormat, D88EXTRACT_VERSION);
+    WriteStandardOutput(version);
+    return 0;
   }
   if (!file.Open(argv[1])) {
     WriteMessage(OpenFailedMessage);

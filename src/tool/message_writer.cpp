@@ -135,18 +135,32 @@ const char* MessageCodeset(const char* codeset) {
 
 void WriteMessage(const char* text) { WriteText(text, std::strlen(text)); }
 
+// Holds `length` bytes of `text` for standard output; text longer than the
+// buffer goes out at once.
+void HoldOutput(const char* text, size_t length) {
+  if (static_cast<size_t>(progressHeld) + length > sizeof progress)
+    FlushProgress();
+  if (length > sizeof progress) {
+    platform::WriteAll(platform::StandardOutput(),
+                       reinterpret_cast<const uint8_t*>(text), length);
+    return;
+  }
+  platform::HoldInterrupts();
+  std::memcpy(progress + progressHeld, text, length);
+  progressHeld = progressHeld + static_cast<std::sig_atomic_t>(length);
+  platform::ReleaseInterrupts();
+  if (ProgressToTerminal()) FlushProgress();
+}
+
 void WriteProgress(const char* name) {
   char line[MaxMessageSize];
   const int length = std::snprintf(line, sizeof line, ProgressFormat, name);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof line) return;
-  if (static_cast<size_t>(progressHeld) + static_cast<size_t>(length) >
-      sizeof progress)
-    FlushProgress();
-  platform::HoldInterrupts();
-  std::memcpy(progress + progressHeld, line, static_cast<size_t>(length));
-  progressHeld = progressHeld + length;
-  platform::ReleaseInterrupts();
-  if (ProgressToTerminal()) FlushProgress();
+  HoldOutput(line, static_cast<size_t>(length));
+}
+
+void WriteStandardOutput(const char* text) {
+  HoldOutput(text, std::strlen(text));
 }
 
 void FlushProgress() {

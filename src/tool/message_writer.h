@@ -35,6 +35,9 @@ void WriteMessageFormat(const char* format, ...)
 // terminal; an interrupt that ends the run writes it out first
 // (FlushProgressOnInterrupt), so a log keeps every line that was due.
 void WriteProgress(const char* name);
+// Writes `text`, plain ASCII, to standard output behind the progress lines
+// held, in the same way.
+void WriteStandardOutput(const char* text);
 // Writes out the progress lines held, if any.
 void FlushProgress();
 // The same from an interrupt handler, through async-signal-safe calls

@@ -4,8 +4,44 @@
 #ifndef TOOL_MESSAGES_H_
 #define TOOL_MESSAGES_H_
 
-// Standard error, with the program name as invoked for %s.
+// Standard error, with the program name as invoked for %s; also the first
+// line of the help.
 constexpr char UsageFormat[] = "Usage: %s [d88file]\n";
+
+// Standard output, after the usage line, for --help: plain ASCII, so that
+// it reads right on every terminal and in every pipe.
+constexpr char HelpText[] =
+    "Copies the data files out of a D88 floppy-disk image into the current\n"
+    "directory, byte for byte.\n"
+    "\n"
+    "The image may hold several disks back to back (at most 64 are read).\n"
+    "Of each disk that its identification sector (track 75, sector 1) shows\n"
+    "to be one of the set, it writes:\n"
+    "  system disk     DRIVER, MUS000 to MUS005\n"
+    "  scenario disk   MUS100 to MUS108\n"
+    "  campaign disk   MUS200 to MUS207\n"
+    "Other disks are passed over. Each file is written whole under a\n"
+    "temporary name and then takes its own, replacing a file of an earlier\n"
+    "run.\n"
+    "\n"
+    "The image may also be inside a zip, 7z, LZH or tar archive, or a gzip,\n"
+    "bzip2 or xz stream: each image in it is read in memory, as if it had\n"
+    "been unpacked and given in turn.\n"
+    "\n"
+    "A line \"cutting ... NAME\" goes to standard output for every file;\n"
+    "the other messages are Japanese, on standard error. The exit status\n"
+    "is 0 when every file of every recognised disk came out complete, and\n"
+    "1 otherwise.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "An image named --help or --version is given as ./--help.\n"
+    "See d88extract(1).\n";
+
+// Standard output for --version, with the version for %s.
+constexpr char VersionFormat[] =
+    "d88extract %s\n"
+    "Copyright (c) 2026 The d88extract developers. MIT License.\n";
 
 // "ファイルをオープンできません.\n"
 constexpr char OpenFailedMessage[] =

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tool_fixture.h"
 
 namespace testimage {
@@ -19,6 +21,50 @@ TEST_F(DiskWalkTest, WrongArgumentCountPrintsUsage) {
     EXPECT_EQ(run.err, "Usage: my-extract [d88file]\n");
     EXPECT_EQ(run.out, "");
   }
+}
+
+// --help and --version, exactly as the one argument, answer on standard
+// output with status 0; with anything beside them they are arguments like
+// any other, and an image of either name is given as ./--help.
+TEST_F(DiskWalkTest, HelpAndVersionAreTheOnlyOptions) {
+  RunOptions renamed;
+  renamed.argv0 = "my-extract";
+  const RunResult help = RunToolIn(work.path(), {"--help"}, renamed);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: my-extract [d88file]\n", 0), 0u);
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+  // Plain ASCII, every line ended.
+  EXPECT_TRUE(std::all_of(help.out.begin(), help.out.end(), [](char c) {
+    return c == '\n' || (c >= 0x20 && c < 0x7F);
+  }));
+  EXPECT_EQ(help.out.back(), '\n');
+
+  const RunResult version = RunToolIn(work.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out.rfind("d88extract " D88EXTRACT_VERSION "\n", 0), 0u);
+  EXPECT_NE(version.out.find("MIT License"), std::string::npos);
+
+  const RunResult two = RunToolIn(work.path(), {"--help", "--version"});
+  EXPECT_EQ(two.status, 1);
+  EXPECT_EQ(two.err, "Usage: d88extract [d88file]\n");
+  EXPECT_EQ(two.out, "");
+  for (const char* other : {"-h", "--HELP", "--help=1", "--"}) {
+    SCOPED_TRACE(other);
+    const RunResult run = RunToolIn(work.path(), {other});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, OpenFailedMessage);
+  }
+  EXPECT_EQ(work.List(), std::vector<std::string>());
+
+  // An image named --help, in the working directory.
+  image.AddDisk(CatalogueDisk(Kind::Scenario));
+  ASSERT_TRUE(WriteFile(work / "--help", image.Build()));
+  const RunResult file = RunToolIn(work.path(), {"./--help"});
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(file.err, ScenarioDiskMessage);
+  EXPECT_EQ(work.List().size(), 10u);  // the image and its nine files
 }
 
 TEST_F(DiskWalkTest, MissingImageCannotBeOpened) {
