@@ -14,21 +14,30 @@ else()
   if(D88EXTRACT_GZIP)
     add_custom_command(
       OUTPUT ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${d88extract_docs}
+             ${d88extract_docs}/ja/d88extract.1.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${d88extract_docs}/ja
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/d88extract.1
               ${PROJECT_SOURCE_DIR}/packaging/changelog ${d88extract_docs}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/ja/d88extract.1
+              ${d88extract_docs}/ja
       COMMAND ${D88EXTRACT_GZIP} -9nf ${d88extract_docs}/d88extract.1
-              ${d88extract_docs}/changelog
-      DEPENDS d88extract.1 packaging/changelog
+              ${d88extract_docs}/changelog ${d88extract_docs}/ja/d88extract.1
+      DEPENDS d88extract.1 man/ja/d88extract.1 packaging/changelog
       VERBATIM)
     add_custom_target(docs ALL
-      DEPENDS ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz)
+      DEPENDS ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
+              ${d88extract_docs}/ja/d88extract.1.gz)
     install(FILES ${d88extract_docs}/d88extract.1.gz
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The Japanese page, which man shows under a Japanese locale.
+    install(FILES ${d88extract_docs}/ja/d88extract.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
     install(FILES ${d88extract_docs}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
   else()
     install(FILES d88extract.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES man/ja/d88extract.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
     install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -46,8 +55,9 @@ one set by an identification sector, and copies their data files, byte for
 byte, into the current directory. Other disks are passed over. It also
 reads the images inside a zip, 7z, LZH or tar archive, or a gzip, bzip2
 or xz stream, each in memory and as an image file of its own; for
-archives it needs libarchive, which it loads only then. The tool takes no
-options and keeps no state.")
+archives it needs libarchive, which it loads only then. It takes no
+options but --help and --version, and keeps no state. Its manual page is
+also in Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
