@@ -41,8 +41,12 @@ endfunction()
 # time: without exceptions and RTTI it keeps that way, and the byte sources'
 # virtual calls need nothing of the C++ runtime, so the tool links only the
 # C library.
+# The destructors of static objects are registered with the C library's
+# atexit: on ARM, g++ would otherwise register them through
+# __aeabi_atexit, which only the C++ runtime has.
 function(d88extract_c_runtime_only target)
   if(NOT MSVC)
-    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti
+                           -fno-use-cxa-atexit)
   endif()
 endfunction()
