@@ -13,8 +13,6 @@ namespace platform {
 FileHandle StandardOutput() { return STDOUT_FILENO; }
 FileHandle StandardError() { return STDERR_FILENO; }
 
-bool IsTerminal(FileHandle file) { return isatty(static_cast<int>(file)) == 1; }
-
 const char* TerminalCodeset() {
   static bool decided = false;
   static const char* codeset = nullptr;

@@ -80,7 +80,7 @@ inline const std::string TooManyDisksMessage = FromHex(
 // Whether this system's C library converts Shift_JIS with iconv: a cross
 // build's sysroot may lack the iconv modules that every Debian system has.
 inline bool HaveShiftJisConverter() {
-  const iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
+  const iconv_t converter = iconv_open("UTF-8", "CP932");
   if (converter == reinterpret_cast<iconv_t>(-1)) return false;
   iconv_close(converter);
   return true;

@@ -76,6 +76,14 @@ std::vector<std::string> TempDir::List() const {
 
 fs::path ToolPath() { return fs::path(D88EXTRACT_PATH); }
 
+bool CanStartProcesses() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
+}
+
 namespace {
 
 // The test program's own standard output is a text-mode stream on Windows,
@@ -210,7 +218,9 @@ std::vector<std::string> Emulator() {
 void SetEnvironment(const RunOptions& options, std::string* preload) {
   for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE"}) unsetenv(name);
   std::vector<std::string> settings = options.environment;
-#ifdef D88FAULT_PATH
+#ifndef D88FAULT_PATH
+  (void)preload;
+#else
   if (!options.faults.empty()) {
     *preload = std::string("LD_PRELOAD=") + D88FAULT_PATH;
     // A sanitizer runtime would otherwise refuse to come second.

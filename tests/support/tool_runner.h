@@ -80,6 +80,10 @@ RunResult RunWalkInProcess(const std::filesystem::path& workDir,
 // Whether RunOptions::faults can be used on this platform.
 bool HaveFaultInjection();
 
+// Whether RunToolIn can start the tool as a process of its own: not under
+// emscripten, which has no fork.
+bool CanStartProcesses();
+
 // The path of the tool binary under test.
 std::filesystem::path ToolPath();
 

@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 class ThreeDiskTest : public ToolTest {
  protected:
   void SetUp() override {
+    ToolTest::SetUp();
+    if (IsSkipped()) return;
     image.AddDisk(StandardDisk(Kind::System, 1));
     image.AddDisk(StandardDisk(Kind::Scenario, 2));
     image.AddDisk(StandardDisk(Kind::Campaign, 3));
@@ -71,6 +73,9 @@ class ReadErrorTest : public ThreeDiskTest,
     if (GetParam() == Injected::Preloaded && !HaveFaultInjection())
       GTEST_SKIP() << "no fault injection by preloading here";
     ThreeDiskTest::SetUp();
+  }
+  bool StartsProcesses() const override {
+    return GetParam() == Injected::Preloaded;
   }
   // Runs the tool on `bytes` with read number `read` of the image's walk
   // (from 1) failing.

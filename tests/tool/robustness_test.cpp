@@ -23,6 +23,7 @@ struct KnownFile {
 // exactly the bytes it reports, a cut that costs anything is reported, and
 // no temporary file stays behind.
 TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
+  if (!CanStartProcesses()) GTEST_SKIP() << "starts the tool as a process";
   ImageBuilder image;
   image.AddDisk(CatalogueDisk(Kind::System, 1));
   image.AddDisk(CatalogueDisk(Kind::Scenario, 2));
@@ -111,8 +112,8 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
     size_t wholeHeaders = 0;
     for (const DiskLayout& disk : layout)
       if (disk.start + HeaderSize <= length) ++wholeHeaders;
-    const bool lost = !missing.empty() || !incomplete.empty() ||
-                      recognised < wholeHeaders;
+    const bool lost =
+        !missing.empty() || !incomplete.empty() || recognised < wholeHeaders;
     EXPECT_EQ(reportedCut, lost);
 
     for (const std::string& name : work.List()) {
@@ -133,6 +134,7 @@ TEST(RobustnessTest, TruncatedImagesFailOnlyInDocumentedWays) {
 
 // A disk whose identification track never ends its walk is passed over.
 TEST(RobustnessTest, EndlessIdentificationTrackIsPassedOver) {
+  if (!CanStartProcesses()) GTEST_SKIP() << "starts the tool as a process";
   ImageBuilder image;
   Disk& disk = image.AddDisk(Disk());
   for (int i = 0; i < 65535; ++i) {

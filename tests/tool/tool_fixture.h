@@ -37,6 +37,14 @@ inline std::vector<uint8_t> ExpectedFile(const Disk& disk,
 
 class ToolTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (StartsProcesses() && !CanStartProcesses())
+      GTEST_SKIP() << "starts the tool as a process, which this platform "
+                      "cannot (emscripten has no fork)";
+  }
+  // False for a test that runs the walk inside this process only.
+  virtual bool StartsProcesses() const { return true; }
+
   // Runs the tool in `work` on `bytes`, stored outside `work`.
   RunResult Run(const std::vector<uint8_t>& bytes,
                 const RunOptions& options = {}) {
