@@ -1,7 +1,15 @@
 # Installation and the packages that `cmake --build BUILD --target package`
-# makes: a Debian package on Linux, a .zip for the Windows cross build.
+# makes: a Debian package on Linux, a .zip for the Windows cross build, and
+# a .zip of the page's folder for the browser's build.
 
-if(WIN32)
+if(EMSCRIPTEN)
+  set(d88extract_page ${PROJECT_BINARY_DIR}/web)
+  install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
+                ${d88extract_page}/app.js ${d88extract_page}/worker.js
+                ${d88extract_page}/d88extract.js
+                ${d88extract_page}/d88extract.wasm LICENSE
+          DESTINATION .)
+elseif(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
   install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
 else()
@@ -61,7 +69,10 @@ also in Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME d88extract-web-${PROJECT_VERSION})
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME d88extract-${PROJECT_VERSION}-win64)
 else()

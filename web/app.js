@@ -62,6 +62,7 @@ function reset() {
   worker = null;
   written = [];
   document.documentElement.removeAttribute('data-status');
+  document.documentElement.removeAttribute('data-memory');
   log.textContent = '';
   list.textContent = '';
   if (download.href) URL.revokeObjectURL(download.href);
@@ -108,8 +109,10 @@ function run(file) {
   worker.onmessage = (event) => {
     const message = event.data;
     if (message.type === 'line') addLine(message.stream, message.bytes);
-    if (message.type === 'done')
+    if (message.type === 'done') {
+      document.documentElement.dataset.memory = String(message.memory);
       finish(message.status, message.files, message.zip, file.name);
+    }
   };
   worker.onerror = () => {
     addLine(2, new TextEncoder().encode(text.failed + '\n'));

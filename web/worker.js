@@ -43,5 +43,7 @@ onmessage = async (event) => {
       tool.ccall('d88extract_save_zip', 'number', ['string', 'string'],
                  ['/files.zip', names.join('\n')]) === 1)
     zip = fs.readFile('/files.zip');
-  postMessage({type: 'done', status, files, zip});
+  // The memory the run took at its peak: the tool's memory only grows.
+  const memory = tool.HEAP8 ? tool.HEAP8.length : 0;
+  postMessage({type: 'done', status, files, zip, memory});
 };

@@ -47,6 +47,9 @@ function makeInputs() {
   inputs.cut = path.join(scratch, 'cut.d88');
   const bytes = fs.readFileSync(sample);
   fs.writeFileSync(inputs.cut, bytes.subarray(0, bytes.length - 300000));
+  // 60 disks: the sample's four, fifteen times over.
+  inputs.sixty = path.join(scratch, 'sixty.d88');
+  fs.writeFileSync(inputs.sixty, Buffer.concat(Array(15).fill(bytes)));
   inputs.notImage = path.join(scratch, 'notes.txt');
   fs.writeFileSync(inputs.notImage, 'not an image\n');
   // 100 MiB of zeros: over the bound of 96 MiB, a small zip.
@@ -64,7 +67,9 @@ function nativeRun(file) {
   const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
   const log = path.join(scratch, 'native.log');
   const fd = fs.openSync(log, 'w');
+  const started = process.hrtime.bigint();
   const run = spawnSync(nativeTool, [file], {cwd: dir, stdio: ['ignore', fd, fd]});
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
   fs.closeSync(fd);
   const files = {};
   for (const name of fs.readdirSync(dir).sort())
@@ -73,6 +78,7 @@ function nativeRun(file) {
     status: run.status,
     log: new TextDecoder('shift_jis').decode(fs.readFileSync(log)),
     files,
+    ms,
   };
 }
 
@@ -140,6 +146,7 @@ async function choose(page, file) {
     }
     return {
       status: Number(document.documentElement.dataset.status),
+      memory: Number(document.documentElement.dataset.memory),
       log: document.getElementById('log').textContent,
       zip,
     };
@@ -182,6 +189,7 @@ async function main() {
     ['a 7z of it', inputs.sevenZip],
     ['an LZH', inputs.lzh],
     ['a cut image', inputs.cut],
+    ['an image of 60 disks', inputs.sixty],
     ['a file that is no image', inputs.notImage],
     ['an archive over the bound', inputs.tooLarge],
     // The same page again: a second file starts a fresh run.
@@ -193,7 +201,9 @@ async function main() {
     const expected = nativeRun(file);
     console.log(`${what}: status ${result.status}, ` +
                 `${Object.keys(expected.files).length} files, ` +
-                `${Date.now() - started} ms`);
+                `${Date.now() - started} ms (native ${expected.ms.toFixed(1)} ` +
+                `ms), the worker's memory ` +
+                `${(result.memory / 1048576).toFixed(1)} MiB`);
     check(result.status === expected.status,
           `${what}: status ${result.status}, native ${expected.status}`);
     check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
@@ -205,6 +215,18 @@ async function main() {
       fullPage: true,
     });
   }
+  // A browser whose language is Japanese gets the page in Japanese.
+  const japanese = await browser.newPage();
+  await japanese.evaluateOnNewDocument(() =>
+    Object.defineProperty(navigator, 'language', {get: () => 'ja-JP'}));
+  await japanese.goto(origin + '/', {waitUntil: 'load'});
+  const shown = await japanese.evaluate(() => ({
+    lang: document.documentElement.lang,
+    privacy: document.getElementById('privacy').textContent,
+  }));
+  check(shown.lang === 'ja' && shown.privacy.includes('送りません'),
+        `the page in Japanese: ${JSON.stringify(shown)}`);
+  await japanese.close();
   check(offOrigin.length === 0, `requests off the origin: ${offOrigin}`);
   check(consoleErrors.length === 0, `console errors: ${consoleErrors}`);
   await browser.close();
