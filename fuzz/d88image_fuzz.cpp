@@ -15,6 +15,8 @@
 #include "tool/disk_walk.h"
 #include "tool/tool_state.h"
 
+using namespace tool;
+
 namespace {
 
 void Check(bool promise) {
@@ -93,10 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Image.MediaType() >= 0 && Image.MediaType() <= 255);
     Image.SetSectorRange(1, 16);
 
-    const int32_t id = Image.ReadSectors(75, 37, 1, 1, 1, TransferBuffer, 256);
-    Check(id == 0 || id == 256);
+    const int32_t id = Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector,
+                                         IdSizeCode, TransferBuffer,
+                                         IdSectorSize);
+    Check(id == 0 || id == IdSectorSize);
     DiskKind kind;
-    if (id == 256) RecognizeDisk(TransferBuffer, &kind);
+    if (id == IdSectorSize) RecognizeDisk(TransferBuffer, &kind);
     // Every catalogued run, whatever the disk's kind.
     ReadRun(DriverFile);
     ReadTable(SystemFileTable);

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_images.h"
-#include "archive/archive_kind.h"
+#include "archives/archive_images.h"
+#include "archives/archive_kind.h"
 #include "d88/d88_image.h"
 #include "d88/memory_source.h"
 #include "tool/catalogue.h"
@@ -30,6 +30,7 @@
 #include "tool/tool_state.h"
 
 namespace fs = std::filesystem;
+using namespace tool;
 
 namespace {
 
@@ -109,16 +110,18 @@ void ExpectFiles(d88::ByteSource& image, Files* expected) {
     Image.SelectDisk(i);
     Image.SetSectorRange(1, 16);
     DiskKind kind;
-    if (Image.ReadSectors(75, 37, 1, 1, 1, TransferBuffer, 256) != 256 ||
+    if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
+                          TransferBuffer, IdSectorSize) != IdSectorSize ||
         !RecognizeDisk(TransferBuffer, &kind))
       continue;
     if (kind == DiskKind::System) {
-      ExpectTable(driver, "DRIVER", &files);
-      ExpectTable(SystemFileTable, "MUS0%02d", &files);
+      ExpectTable(driver, DriverName, &files);
+      ExpectTable(SystemFileTable, SystemNameFormat, &files);
     } else {
       ExpectTable(
           kind == DiskKind::Scenario ? ScenarioFileTable : CampaignFileTable,
-          kind == DiskKind::Scenario ? "MUS1%02d" : "MUS2%02d", &files);
+          kind == DiskKind::Scenario ? ScenarioNameFormat : CampaignNameFormat,
+          &files);
     }
   }
   Image.Open(nullptr);
@@ -167,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const archives::ArchiveResult result =
         archives::ReadArchiveImages(input, kind, &images);
     if (result == archives::ArchiveResult::Complete ||
-        result == archives::ArchiveResult::Failed) {
+        result == archives::ArchiveResult::UpToFailure) {
       for (int32_t i = 0; i < images.count; ++i) {
         d88::MemorySource member(images.Data(i), images.Size(i));
         ExpectFiles(member, &expected);

@@ -13,20 +13,16 @@ namespace d88 {
 class MemorySource final : public ByteSource {
  public:
   // Reads the `size` bytes at `data`, which the caller keeps unchanged
-  // while the source is read. A memory source fails only when it is made
-  // `failed`: its bytes end short of what was to be there (an archive's
-  // member that could not be read), and Failed says so from the start.
-  MemorySource(const uint8_t* data, size_t size, bool failed = false)
-      : data(data), size(size), failed(failed) {}
+  // while the source is read. A memory source never fails.
+  MemorySource(const uint8_t* data, size_t size) : data(data), size(size) {}
 
   int32_t ReadAt(int64_t offset, uint8_t* dest, int32_t count) override;
   int64_t Size() const override { return static_cast<int64_t>(size); }
-  bool Failed() const override { return failed; }
+  bool Failed() const override { return false; }
 
  private:
   const uint8_t* data;
   size_t size;
-  bool failed;
 };
 
 }  // namespace d88

@@ -1,4 +1,5 @@
 #include "platform/file.h"
+#include "platform/file_step.h"
 
 namespace platform {
 

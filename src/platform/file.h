@@ -52,13 +52,6 @@ bool RenameReplacing(const char* from, const char* to);
 // Removes the file `path`. Safe to call from an interrupt handler.
 bool RemoveFile(const char* path);
 
-// One step of ReadAt and WriteAll, one file per platform: returns the
-// bytes moved (more than 0), 0 at the end of the file, or -1 on a failure.
-// An interrupted call is retried inside.
-int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,
-                 int32_t count);
-int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size);
-
 }  // namespace platform
 
 #endif  // PLATFORM_FILE_H_

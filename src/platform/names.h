@@ -9,12 +9,12 @@ namespace platform {
 // system has a UTF-8 locale, whatever locale the process has: a name in
 // any script then converts, even where no locale is set. On Windows, and
 // where there is no UTF-8 locale, nothing changes.
-class Utf8Names {
+class ScopedUtf8Locale {
  public:
-  Utf8Names();
-  ~Utf8Names();
-  Utf8Names(const Utf8Names&) = delete;
-  Utf8Names& operator=(const Utf8Names&) = delete;
+  ScopedUtf8Locale();
+  ~ScopedUtf8Locale();
+  ScopedUtf8Locale(const ScopedUtf8Locale&) = delete;
+  ScopedUtf8Locale& operator=(const ScopedUtf8Locale&) = delete;
 
  private:
   void* previous = nullptr;

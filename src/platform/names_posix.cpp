@@ -9,7 +9,7 @@
 
 namespace platform {
 
-Utf8Names::Utf8Names() {
+ScopedUtf8Locale::ScopedUtf8Locale() {
   // The C library's own UTF-8 locale first: it needs nothing installed.
   static const char* const names[] = {"C.UTF-8", "C.utf8", "UTF-8",
                                       "en_US.UTF-8"};
@@ -22,7 +22,7 @@ Utf8Names::Utf8Names() {
   }
 }
 
-Utf8Names::~Utf8Names() {
+ScopedUtf8Locale::~ScopedUtf8Locale() {
   if (utf8 == nullptr) return;
   uselocale(static_cast<locale_t>(previous));
   freelocale(static_cast<locale_t>(utf8));

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Names come as UTF-16 from the archive library there.
-Utf8Names::Utf8Names() {}
-Utf8Names::~Utf8Names() {}
+ScopedUtf8Locale::ScopedUtf8Locale() {}
+ScopedUtf8Locale::~ScopedUtf8Locale() {}
 
 }  // namespace platform

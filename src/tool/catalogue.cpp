@@ -7,6 +7,8 @@
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
 
+namespace tool {
+
 namespace {
 
 constexpr int32_t SizeCode = 1;    // 256-byte sectors
@@ -94,13 +96,15 @@ bool CutTable(const FileEntry* table, const char* format) {
 bool ExtractDisk(DiskKind kind) {
   switch (kind) {
     case DiskKind::System: {
-      const bool driver = CutEntry("DRIVER", DriverFile);
-      return CutTable(SystemFileTable, "MUS0%02d") && driver;
+      const bool driver = CutEntry(DriverName, DriverFile);
+      return CutTable(SystemFileTable, SystemNameFormat) && driver;
     }
     case DiskKind::Scenario:
-      return CutTable(ScenarioFileTable, "MUS1%02d");
+      return CutTable(ScenarioFileTable, ScenarioNameFormat);
     case DiskKind::Campaign:
-      return CutTable(CampaignFileTable, "MUS2%02d");
+      return CutTable(CampaignFileTable, CampaignNameFormat);
   }
   return false;
 }
+
+}  // namespace tool

@@ -5,7 +5,25 @@
 
 #include <cstdint>
 
+namespace tool {
+
 enum class DiskKind { System, Scenario, Campaign };
+
+// Every disk's identification sector: track 75 (cylinder 37, head 1),
+// sector 1, 256 bytes of size code 1.
+constexpr int32_t IdTrack = 75;
+constexpr int32_t IdCylinder = 37;
+constexpr int32_t IdHead = 1;
+constexpr int32_t IdSector = 1;
+constexpr int32_t IdSizeCode = 1;
+constexpr int32_t IdSectorSize = 256;
+
+// The output names: DRIVER, and row j of a kind's table formatted with
+// its format ("MUS0%02d" gives MUS000, MUS001, ...).
+constexpr char DriverName[] = "DRIVER";
+constexpr char SystemNameFormat[] = "MUS0%02d";
+constexpr char ScenarioNameFormat[] = "MUS1%02d";
+constexpr char CampaignNameFormat[] = "MUS2%02d";
 
 // One catalogued file: a run of 256-byte sectors starting at `track`
 // (cylinder track / 2, head track % 2), sector `sector`, holding a 4-byte
@@ -41,5 +59,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
 // disk with sector range 1 to 16, in table order. Returns true when every
 // file came out complete.
 bool ExtractDisk(DiskKind kind);
+
+}  // namespace tool
 
 #endif  // TOOL_CATALOGUE_H_

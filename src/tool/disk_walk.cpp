@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "archive/archive_images.h"
-#include "archive/archive_kind.h"
+#include "archives/archive_images.h"
+#include "archives/archive_kind.h"
 #include "d88/file_source.h"
 #include "d88/memory_source.h"
 #include "tool/message_writer.h"
@@ -12,21 +12,13 @@
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
 
-d88::D88Image Image;
-uint8_t TransferBuffer[TransferBufferSize];
+namespace tool {
 
 namespace {
 
 // The file named on the command line: an image, or an archive of them.
 d88::FileSource file;
 
-// The identification sector: track 75 (cylinder 37, head 1), sector 1.
-constexpr int32_t IdTrack = 75;
-constexpr int32_t IdCylinder = 37;
-constexpr int32_t IdHead = 1;
-constexpr int32_t IdSector = 1;
-constexpr int32_t IdSizeCode = 1;
-constexpr int32_t IdSectorSize = 256;
 
 constexpr uint8_t SystemDiskSignature[6] = {0x00, 0x00, 0xFC, 0x06, 0x00, 0x00};
 // "　シナリオ　ディスク　ＶＯＬ１"
@@ -119,7 +111,7 @@ const char* ArchiveMessage(archives::ArchiveResult result) {
     case archives::ArchiveResult::TooLarge:
       return ArchiveTooLargeMessage;
     case archives::ArchiveResult::Complete:
-    case archives::ArchiveResult::Failed:
+    case archives::ArchiveResult::UpToFailure:
       break;
   }
   return nullptr;
@@ -144,7 +136,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
       Image.Open(nullptr);
     }
     // The member that failed, and those behind it, were not walked.
-    if (result == archives::ArchiveResult::Failed) {
+    if (result == archives::ArchiveResult::UpToFailure) {
       WriteMessage(ImageReadFailedMessage);
       status = 1;
     }
@@ -207,3 +199,5 @@ int RunTool(int argc, const platform::PathChar* const* argv,
   FlushProgress();
   return status;
 }
+
+}  // namespace tool

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-#include "archive/archive_kind.h"
+#include "archives/archive_kind.h"
 #include "d88/byte_source.h"
 #include "tool/catalogue.h"
+
+namespace tool {
 
 // Decides the kind of a disk from the first 32 bytes of its identification
 // sector. Returns false, leaving `kind` as it was, when it is none of the
@@ -43,5 +45,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind);
 // opened. Every progress line is written out before it returns.
 int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName);
+
+}  // namespace tool
 
 #endif  // TOOL_DISK_WALK_H_

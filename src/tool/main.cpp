@@ -9,6 +9,6 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
 #endif
   platform::PrepareStandardStreams();
-  return RunTool(argc, argv,
+  return tool::RunTool(argc, argv,
                  platform::ProgramName(argc > 0 ? argv[0] : nullptr));
 }

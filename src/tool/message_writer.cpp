@@ -12,6 +12,8 @@
 #include "platform/terminal.h"
 #include "tool/messages.h"
 
+namespace tool {
+
 namespace {
 
 bool SameCodeset(const char* a, const char* b) {
@@ -65,7 +67,7 @@ const char* ChosenTerminalCodeset() {
 // Where messages go, decided once: the encoding to convert them to on a
 // terminal, or nullptr when standard error is no terminal or takes the
 // bytes unchanged.
-const char* TerminalTarget() {
+const char* MessageTerminalCodeset() {
   static bool decided = false;
   static const char* target = nullptr;
   if (!decided) {
@@ -102,7 +104,7 @@ void WriteBytes(const char* bytes, size_t length) {
 
 void WriteText(const char* text, size_t length) {
   FlushProgress();
-  const char* target = TerminalTarget();
+  const char* target = MessageTerminalCodeset();
   if (target != nullptr && platform::WriteTerminalText(
                                platform::StandardError(), text, length, target))
     return;
@@ -195,3 +197,5 @@ void WriteUnconvertedMessageFormat(const char* format, ...) {
   FormatAndWrite(WriteBytes, format, arguments);
   va_end(arguments);
 }
+
+}  // namespace tool

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace tool {
+
 // Longest message, in bytes, before conversion; longer ones are
 // cut (no message of the tool comes near it).
 constexpr size_t MaxMessageSize = 512;
@@ -59,5 +61,7 @@ void WriteUnconvertedMessageFormat(const char* format, ...)
 // them. Otherwise the name to convert them to, with UTF-8 and EUC-JP
 // spelled as iconv knows them everywhere.
 const char* MessageCodeset(const char* codeset);
+
+}  // namespace tool
 
 #endif  // TOOL_MESSAGE_WRITER_H_

@@ -4,6 +4,8 @@
 #ifndef TOOL_MESSAGES_H_
 #define TOOL_MESSAGES_H_
 
+namespace tool {
+
 // Standard error, with the program name as invoked for %s; also the first
 // line of the help.
 constexpr char UsageFormat[] = "Usage: %s [d88file]\n";
@@ -164,5 +166,7 @@ constexpr char DuplicateSectorFormat[] =
 constexpr char WriteFailedFormat[] =
     "%s \x82\xF0\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1"
     "\x82\xC5\x82\xB5\x82\xBD.\n";
+
+}  // namespace tool
 
 #endif  // TOOL_MESSAGES_H_

@@ -7,6 +7,8 @@
 #include "platform/interrupt.h"
 #include "tool/message_writer.h"
 
+namespace tool {
+
 namespace {
 
 constexpr char TemporarySuffix[] = ".d88extract-tmp";
@@ -108,3 +110,5 @@ bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size) {
   if (!written) platform::RemoveFile(pendingPath);
   return written;
 }
+
+}  // namespace tool

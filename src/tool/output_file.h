@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace tool {
+
 // Temporary names tried for one output: NAME.d88extract-tmp, then the same
 // with .1, .2 and so on.
 constexpr int32_t MaxTemporaryNames = 32;
@@ -27,5 +29,7 @@ bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size);
 // arranges on its first call; calling this first covers the run before the
 // first output.
 void HandleInterrupts();
+
+}  // namespace tool
 
 #endif  // TOOL_OUTPUT_FILE_H_

@@ -7,6 +7,8 @@
 
 #include "d88/d88_image.h"
 
+namespace tool {
+
 // 80 tracks of 16 sectors of 256 bytes: room for any catalogued file.
 constexpr int32_t TransferBufferSize = 0x50000;
 
@@ -14,5 +16,7 @@ extern d88::D88Image Image;
 // Zero at start and never cleared: bytes beyond the latest read keep what an
 // earlier read left, so only the count a read returns may be used.
 extern uint8_t TransferBuffer[TransferBufferSize];
+
+}  // namespace tool
 
 #endif  // TOOL_TOOL_STATE_H_

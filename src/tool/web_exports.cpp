@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "archive/zip_writer.h"
+#include "archives/zip_writer.h"
 
 namespace {
 

@@ -109,11 +109,11 @@ RunResult RunWalkInProcess(const fs::path& workDir, d88::ByteSource& source) {
   fs::current_path(workDir);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Image.Open(source);
+  tool::Image.Open(source);
   RunResult result;
-  result.status = WalkDisks();
-  Image.Open(nullptr);
-  FlushProgress();
+  result.status = tool::WalkDisks();
+  tool::Image.Open(nullptr);
+  tool::FlushProgress();
   result.out = WithUnixLineEnds(testing::internal::GetCapturedStdout());
   result.err = WithUnixLineEnds(testing::internal::GetCapturedStderr());
   fs::current_path(before);

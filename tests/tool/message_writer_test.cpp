@@ -25,7 +25,7 @@ TEST(MessageCodesetTest, ShiftJisAndAsciiTerminalsGetTheBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codeset == nullptr ? "none" : c.codeset);
-    const char* target = MessageCodeset(c.codeset);
+    const char* target = tool::MessageCodeset(c.codeset);
     EXPECT_EQ(std::string(target == nullptr ? "(bytes)" : target),
               std::string(c.expected == nullptr ? "(bytes)" : c.expected));
   }

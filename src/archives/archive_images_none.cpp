@@ -1,6 +1,6 @@
 // A build without libarchive: it knows an archive when it sees one, and
 // reads none.
-#include "archive/archive_images.h"
+#include "archives/archive_images.h"
 
 namespace archives {
 

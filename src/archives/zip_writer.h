@@ -1,7 +1,7 @@
 // A zip of the tool's output files, for the browser's page, which hands
 // the user one file to save. Only the browser's build links it.
-#ifndef ARCHIVE_ZIP_WRITER_H_
-#define ARCHIVE_ZIP_WRITER_H_
+#ifndef ARCHIVES_ZIP_WRITER_H_
+#define ARCHIVES_ZIP_WRITER_H_
 
 #include <cstdint>
 
@@ -16,4 +16,4 @@ bool WriteZip(const char* zipPath, const char* const* names, int32_t count);
 
 }  // namespace archives
 
-#endif  // ARCHIVE_ZIP_WRITER_H_
+#endif  // ARCHIVES_ZIP_WRITER_H_

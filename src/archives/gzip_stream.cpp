@@ -1,4 +1,4 @@
-#include "archive/gzip_stream.h"
+#include "archives/gzip_stream.h"
 
 namespace archives {
 

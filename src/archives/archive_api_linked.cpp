@@ -1,12 +1,12 @@
 // The libraries are linked into the program: the table is their functions.
-#include "archive/archive_api.h"
+#include "archives/archive_api.h"
 
 namespace archives {
 
 const ArchiveApi* LoadArchiveApi() {
   static const ArchiveApi api = {
 #define ARCHIVE_FUNCTION(library, function, field) function,
-#include "archive/archive_functions.def"
+#include "archives/archive_functions.def"
 #undef ARCHIVE_FUNCTION
   };
   return &api;

@@ -1,8 +1,8 @@
-#include "archive/zip_writer.h"
+#include "archives/zip_writer.h"
 
 #include <ctime>
 
-#include "archive/archive_api.h"
+#include "archives/archive_api.h"
 #include "platform/file.h"
 
 namespace archives {

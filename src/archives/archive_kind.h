@@ -1,7 +1,7 @@
 // Which archive, if any, a file is: decided by its first bytes alone, never
 // by its name.
-#ifndef ARCHIVE_ARCHIVE_KIND_H_
-#define ARCHIVE_ARCHIVE_KIND_H_
+#ifndef ARCHIVES_ARCHIVE_KIND_H_
+#define ARCHIVES_ARCHIVE_KIND_H_
 
 #include <cstdint>
 
@@ -26,4 +26,4 @@ bool IsStream(ArchiveKind kind);
 
 }  // namespace archives
 
-#endif  // ARCHIVE_ARCHIVE_KIND_H_
+#endif  // ARCHIVES_ARCHIVE_KIND_H_

@@ -2,8 +2,8 @@
 // through one table: loaded when the first archive comes (POSIX), so that a
 // run on a plain image loads neither library, or linked into the program
 // (Windows). The table is made from archive_functions.def.
-#ifndef ARCHIVE_ARCHIVE_API_H_
-#define ARCHIVE_ARCHIVE_API_H_
+#ifndef ARCHIVES_ARCHIVE_API_H_
+#define ARCHIVES_ARCHIVE_API_H_
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,7 +13,7 @@ namespace archives {
 
 struct ArchiveApi {
 #define ARCHIVE_FUNCTION(library, function, field) decltype(&function) field;
-#include "archive/archive_functions.def"
+#include "archives/archive_functions.def"
 #undef ARCHIVE_FUNCTION
 };
 
@@ -23,4 +23,4 @@ const ArchiveApi* LoadArchiveApi();
 
 }  // namespace archives
 
-#endif  // ARCHIVE_ARCHIVE_API_H_
+#endif  // ARCHIVES_ARCHIVE_API_H_

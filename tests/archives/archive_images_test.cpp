@@ -2,7 +2,7 @@
 // of archive gives back the members a run takes, each whole and apart, and
 // every refusal its own result. These run wherever the suite runs, also
 // where no process can be started (the browser's build, under node).
-#include "archive/archive_images.h"
+#include "archives/archive_images.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,10 @@
 // The libraries are opened with the dynamic loader on the first archive.
+// dlopen stays in this room rather than the platform room's: this table is
+// its one user, and Windows and the browser link the libraries instead, so
+// the platform room would hold a POSIX half with no other.
 #include <dlfcn.h>
 
-#include "archive/archive_api.h"
+#include "archives/archive_api.h"
 
 namespace archives {
 
@@ -29,7 +32,7 @@ bool Load(ArchiveApi* api) {
   bool found = true;
 #define ARCHIVE_FUNCTION(library, function, field) \
   found = found && Find(library, #function, &api->field);
-#include "archive/archive_functions.def"
+#include "archives/archive_functions.def"
 #undef ARCHIVE_FUNCTION
   return found;
 }

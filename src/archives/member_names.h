@@ -1,7 +1,7 @@
 // What a member's name, as the archive stores it, says about the member.
 // Names are only looked at, never used as paths.
-#ifndef ARCHIVE_MEMBER_NAMES_H_
-#define ARCHIVE_MEMBER_NAMES_H_
+#ifndef ARCHIVES_MEMBER_NAMES_H_
+#define ARCHIVES_MEMBER_NAMES_H_
 
 #include <cstddef>
 
@@ -21,4 +21,4 @@ bool IsMacMetadata(const wchar_t* name);
 
 }  // namespace archives
 
-#endif  // ARCHIVE_MEMBER_NAMES_H_
+#endif  // ARCHIVES_MEMBER_NAMES_H_

@@ -2,13 +2,13 @@
 // kept apart so that it can be walked as an image file of its own. Nothing
 // of the archive touches the file system: no member is written out, and no
 // member's name is used as a path.
-#ifndef ARCHIVE_ARCHIVE_IMAGES_H_
-#define ARCHIVE_ARCHIVE_IMAGES_H_
+#ifndef ARCHIVES_ARCHIVE_IMAGES_H_
+#define ARCHIVES_ARCHIVE_IMAGES_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/archive_kind.h"
+#include "archives/archive_kind.h"
 #include "d88/byte_source.h"
 #include "d88/d88_format.h"
 
@@ -37,7 +37,7 @@ struct ArchiveImages {
 
 enum class ArchiveResult {
   Complete,       // every member taken was read in full
-  Failed,         // a member (or the archive) could not be read in full or
+  UpToFailure,    // a member (or the archive) could not be read in full or
                   // failed its check; the members before it are kept
   NoImage,        // the archive holds no member to take
   TooLarge,       // the members taken exceed MaxImagesSize
@@ -54,7 +54,7 @@ enum class ArchiveResult {
 // - never macOS metadata (IsMacMetadata), directories or links;
 // - a gzip, bzip2 or xz stream is one member, unless it holds a tar, which
 //   is then read as an archive of its own.
-// Nothing is kept but on Complete and Failed. On Failed, no byte of the
+// Nothing is kept but on Complete and UpToFailure. On UpToFailure, no byte of the
 // member that failed or of those behind it is kept; for a tar inside a
 // compressed stream, whose check covers the whole stream, nothing is kept
 // unless that check passed. What `images` points to stays valid until
@@ -67,4 +67,4 @@ void ReleaseArchiveImages();
 
 }  // namespace archives
 
-#endif  // ARCHIVE_ARCHIVE_IMAGES_H_
+#endif  // ARCHIVES_ARCHIVE_IMAGES_H_

@@ -1,4 +1,4 @@
-#include "archive/member_names.h"
+#include "archives/member_names.h"
 
 #include <cstring>
 #include <cwchar>

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/archive_api.h"
-#include "archive/archive_images.h"
-#include "archive/gzip_stream.h"
-#include "archive/member_names.h"
+#include "archives/archive_api.h"
+#include "archives/archive_images.h"
+#include "archives/gzip_stream.h"
+#include "archives/member_names.h"
 #include "platform/names.h"
 
 namespace archives {
@@ -345,7 +345,7 @@ ArchiveResult ReadMembers(struct archive* reading) {
       const MemberRead read = ReadMember(reading, entry);
       if (read == MemberRead::TooLarge) return ArchiveResult::TooLarge;
       if (read == MemberRead::Failed) {
-        result = ArchiveResult::Failed;
+        result = ArchiveResult::UpToFailure;
         break;
       }
       Keep(start);
@@ -360,17 +360,17 @@ ArchiveResult ReadMembers(struct archive* reading) {
   // the archive to say why.
   if (broken && candidates == 0 && api->hasEncryptedEntries(reading) > 0)
     return ArchiveResult::Encrypted;
-  if (broken) result = ArchiveResult::Failed;
+  if (broken) result = ArchiveResult::UpToFailure;
   if (byName) return result;
   if (candidates != 1) {
     Forget();
-    return broken ? ArchiveResult::Failed : ArchiveResult::NoImage;
+    return broken ? ArchiveResult::UpToFailure : ArchiveResult::NoImage;
   }
   if (held.encrypted) return ArchiveResult::Encrypted;
   if (held.read == MemberRead::TooLarge) return ArchiveResult::TooLarge;
   if (held.read == MemberRead::Failed) {
     Forget();
-    return ArchiveResult::Failed;
+    return ArchiveResult::UpToFailure;
   }
   if (ArchiveKindOf(kept.bytes, kept.used < SignatureSize
                                     ? static_cast<int32_t>(kept.used)
@@ -384,7 +384,7 @@ ArchiveResult ReadMembers(struct archive* reading) {
 
 ArchiveResult ReadArchive(d88::ByteSource& source, ArchiveKind kind) {
   struct archive* reading = OpenFile(source, kind);
-  if (reading == nullptr) return ArchiveResult::Failed;
+  if (reading == nullptr) return ArchiveResult::UpToFailure;
   const ArchiveResult result = ReadMembers(reading);
   api->readFree(reading);
   return result;
@@ -405,14 +405,14 @@ ArchiveResult ReadStreamMember(InflatedStream& stream, int32_t head) {
     got = stream.Read(&probe, 1);
     if (got > 0) return ArchiveResult::TooLarge;
   }
-  if (got < 0) return ArchiveResult::Failed;
+  if (got < 0) return ArchiveResult::UpToFailure;
   kept.used = end;
   Keep(0);
   return ArchiveResult::Complete;
 }
 
 ArchiveResult ReadCompressed(d88::ByteSource& source, ArchiveKind kind) {
-  if (!inflated.Open(source, kind)) return ArchiveResult::Failed;
+  if (!inflated.Open(source, kind)) return ArchiveResult::UpToFailure;
   // What the stream holds is known by its first bytes, as a file's is.
   int32_t head = 0;
   int64_t got = 0;
@@ -420,10 +420,10 @@ ArchiveResult ReadCompressed(d88::ByteSource& source, ArchiveKind kind) {
          (got = inflated.Read(streamInput.block + head,
                               static_cast<size_t>(SignatureSize - head))) > 0)
     head += static_cast<int32_t>(got);
-  ArchiveResult result = ArchiveResult::Failed;
+  ArchiveResult result = ArchiveResult::UpToFailure;
   const ArchiveKind inner = ArchiveKindOf(streamInput.block, head);
   if (got < 0) {
-    result = ArchiveResult::Failed;
+    result = ArchiveResult::UpToFailure;
   } else if (inner == ArchiveKind::Tar) {
     struct archive* reading = OpenTarInStream(inflated, head);
     if (reading != nullptr) {
@@ -434,7 +434,7 @@ ArchiveResult ReadCompressed(d88::ByteSource& source, ArchiveKind kind) {
     // once they passed at its end.
     if (result != ArchiveResult::TooLarge && !DrainStream(inflated)) {
       Forget();
-      result = ArchiveResult::Failed;
+      result = ArchiveResult::UpToFailure;
     }
   } else if (inner != ArchiveKind::None) {
     result = ArchiveResult::Nested;
@@ -465,12 +465,12 @@ ArchiveResult ReadArchiveImages(d88::ByteSource& source, ArchiveKind kind,
   if (kind == ArchiveKind::Rar) return ArchiveResult::UnknownFormat;
   api = LoadArchiveApi();
   if (api == nullptr) return ArchiveResult::Unsupported;
-  if (!TakeBuffer()) return ArchiveResult::Failed;
+  if (!TakeBuffer()) return ArchiveResult::UpToFailure;
   // Names convert to UTF-8, so that a Japanese one is still a name.
-  const platform::Utf8Names names;
+  const platform::ScopedUtf8Locale names;
   const ArchiveResult result =
       IsStream(kind) ? ReadCompressed(source, kind) : ReadArchive(source, kind);
-  if (result != ArchiveResult::Complete && result != ArchiveResult::Failed)
+  if (result != ArchiveResult::Complete && result != ArchiveResult::UpToFailure)
     Forget();
   images->bytes = kept.bytes;
   images->ends = kept.ends;

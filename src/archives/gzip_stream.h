@@ -1,13 +1,13 @@
 // A gzip file's contents through zlib, member after member, as one stream.
 // zlib checks every member's CRC-32 and length, which libarchive's gzip
 // filter does not.
-#ifndef ARCHIVE_GZIP_STREAM_H_
-#define ARCHIVE_GZIP_STREAM_H_
+#ifndef ARCHIVES_GZIP_STREAM_H_
+#define ARCHIVES_GZIP_STREAM_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/archive_api.h"
+#include "archives/archive_api.h"
 #include "d88/byte_source.h"
 
 namespace archives {
@@ -45,4 +45,4 @@ class GzipStream {
 
 }  // namespace archives
 
-#endif  // ARCHIVE_GZIP_STREAM_H_
+#endif  // ARCHIVES_GZIP_STREAM_H_

@@ -1,4 +1,4 @@
-#include "archive/archive_kind.h"
+#include "archives/archive_kind.h"
 
 #include <gtest/gtest.h>
 

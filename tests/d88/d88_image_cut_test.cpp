@@ -1,0 +1,88 @@
+// Cut images and failed reads: what the reader says of each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "d88_image_fixture.h"
+
+namespace d88 {
+namespace test {
+namespace {
+
+// Cut the image at every length inside one track: a read never reports
+// more bytes than the file holds, and what it reports is the sector's data.
+TEST_P(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
+  image.AddDisk(DiskWithTracks({0}));
+  const Bytes full = Build();
+  const size_t trackStart = layout[0].records[0].front();
+  for (size_t length = trackStart; length <= full.size(); ++length) {
+    Bytes cut = full;
+    testimage::ShrinkSize(cut, length);
+    ASSERT_TRUE(OpenBytes(cut));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    // Sector 3 starts 2 records into the track.
+    const size_t dataStart = trackStart + 2 * 272 + 16;
+    const int32_t expected =
+        length < dataStart
+            ? 0
+            : static_cast<int32_t>(std::min<size_t>(256, length - dataStart));
+    uint8_t buffer[256];
+    ASSERT_EQ(Read(0, 3, buffer, 256), expected) << "length " << length;
+    EXPECT_TRUE(std::equal(buffer, buffer + expected, Data(0, 3).begin()));
+
+    uint8_t run[4 * 256];
+    const int32_t got = reader.ReadSectors(0, 0, 0, 1, 1, run, sizeof run);
+    const int32_t whole = static_cast<int32_t>(
+        std::min<size_t>(4, (length - trackStart) / 272) * 256);
+    ASSERT_EQ(got, whole) << "length " << length;
+  }
+}
+
+// A read that ran into the end of the file leaves the reader fit for the
+// next disk.
+TEST_P(D88ImageTest, ReadAtTheEndOfTheFileDoesNotSpoilTheNext) {
+  image.AddDisk(DiskWithTracks({0}, 1));
+  image.AddDisk(DiskWithTracks({0}, 2));
+  image.disk(1).tracks[0].back().sectorCount = 99;  // walk on past the end
+  ASSERT_TRUE(OpenImage());
+  uint8_t buffer[256];
+  ASSERT_TRUE(reader.SelectDisk(1));
+  EXPECT_EQ(Read(0, 17, buffer, 256), 0);
+  ASSERT_TRUE(reader.SelectDisk(0));
+  ASSERT_EQ(Read(0, 16, buffer, 256), 256);
+  EXPECT_EQ(Bytes(buffer, buffer + 256), Data(0, 16, 0));
+}
+
+// What went wrong with one image is forgotten when the next one opens: a
+// failed read, or a file that ended inside a disk.
+TEST(ImageReadsTest, AnotherImageOpensWithoutTheFirstOnesFault) {
+  ImageBuilder image;
+  image.AddDisk(DiskWithTracks({0}));
+  const Bytes bytes = image.Build();
+  Bytes cut = bytes;
+  testimage::ShrinkSize(cut, bytes.size() - 100);
+  testimage::FaultySource failing(bytes, 3);  // the read of track 0 fails
+  testimage::FaultySource ending(cut, 0);
+  testimage::FaultySource whole(bytes, 0);
+  uint8_t buffer[256];
+  for (testimage::FaultySource* first : {&failing, &ending}) {
+    SCOPED_TRACE(first == &failing ? "a failed read" : "a cut file");
+    D88Image reader;
+    ASSERT_TRUE(reader.Open(*first));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_LT(reader.ReadSector(0, 0, 0, 16, 1, buffer, 256), 256);
+    ASSERT_TRUE(reader.ReadFailed() || reader.Truncated());
+    ASSERT_TRUE(reader.Open(whole));
+    EXPECT_FALSE(reader.ReadFailed());
+    EXPECT_FALSE(reader.Truncated());
+    ASSERT_TRUE(reader.SelectDisk(0));
+    EXPECT_EQ(reader.ReadSector(0, 0, 0, 16, 1, buffer, 256), 256);
+    EXPECT_FALSE(reader.ReadFailed());
+  }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace d88
