@@ -475,5 +475,23 @@ TEST_F(ArchiveTest, ArchivesThatCannotBeReadSaySo) {
   }
 }
 
+// A system without libarchive (a Debian install without its recommended
+// packages): an archive is refused with its message and never walked as an
+// image; a plain image reads as ever.
+TEST_F(ArchiveTest, WithoutLibarchiveAnArchiveIsRefused) {
+  if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
+  RunOptions options;
+  options.faults = {"D88FAULT_NO_LIBARCHIVE=1"};
+  const RunResult archive =
+      Run(WriteArchive(ArchiveFormat::Zip, {{"set.d88", set}}), options);
+  EXPECT_EQ(archive.status, 1);
+  EXPECT_EQ(archive.err, NoArchiveSupportMessage);
+  EXPECT_EQ(archive.out, "");
+  EXPECT_EQ(work.List(), std::vector<std::string>());
+  const RunResult plain = Run(set, options);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(work.List().size(), 24u);
+}
+
 }  // namespace
 }  // namespace testimage

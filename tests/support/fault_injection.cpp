@@ -17,6 +17,9 @@
 //   D88FAULT_KILL_AT_RENAME=N the Nth rename, once done, is followed by
 //                             another process's file at the name it freed
 //                             ("not the tool's"), then the signal
+//   D88FAULT_RENAME_FAIL=N    the Nth rename fails with EIO, doing nothing
+//   D88FAULT_NO_LIBARCHIVE=1  libarchive cannot be loaded: dlopen finds no
+//                             library whose name holds "libarchive"
 //   D88FAULT_TTY_REPORT=PATH  at exit, writes "controlling terminal" or
 //                             "no controlling terminal" to PATH
 //
@@ -35,6 +38,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +53,7 @@ using Pread64Function = ssize_t (*)(int, void*, size_t, off64_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using CloseFunction = int (*)(int);
 using RenameFunction = int (*)(const char*, const char*);
+using DlopenFunction = void* (*)(const char*, int);
 
 // Counted across both forms of the call.
 long preadCalls = 0;
@@ -180,6 +185,11 @@ int rename(const char* from, const char* to) {
   static const auto realOpen =
       reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
   static long renames = 0;
+  static long calls = 0;
+  if (++calls == Setting("D88FAULT_RENAME_FAIL")) {
+    errno = EIO;
+    return -1;
+  }
   const int result = real(from, to);
   if (result == 0 && ++renames == Setting("D88FAULT_KILL_AT_RENAME")) {
     const int other = realOpen(from, O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -191,6 +201,15 @@ int rename(const char* from, const char* to) {
     raise(Signal());
   }
   return result;
+}
+
+void* dlopen(const char* file, int mode) {
+  static const auto real =
+      reinterpret_cast<DlopenFunction>(dlsym(RTLD_NEXT, "dlopen"));
+  if (file != nullptr && Setting("D88FAULT_NO_LIBARCHIVE") != 0 &&
+      std::strstr(file, "libarchive") != nullptr)
+    return nullptr;
+  return real(file, mode);
 }
 
 }  // extern "C"

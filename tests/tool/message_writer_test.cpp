@@ -68,6 +68,12 @@ TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
        {"LANG=C.UTF-8", "LC_CTYPE=ja_JP.eucJP@euro"}, EucJp},
       {"a Shift_JIS locale that is not installed", true, {"LANG=ja_JP.SJIS"},
        ShiftJis},
+      {"a terminal whose codeset cannot hold the messages", true,
+       {"LANG=en_US.ISO-8859-1"}, ShiftJis},
+      {"LC_ALL before LC_CTYPE and LANG", true,
+       {"LANG=ja_JP.eucJP", "LC_CTYPE=ja_JP.eucJP", "LC_ALL=C.UTF-8"}, Utf8},
+      {"an empty LC_ALL counts as unset", true,
+       {"LC_ALL=", "LANG=ja_JP.eucJP"}, EucJp},
       {"a file under a UTF-8 locale", false, {"LANG=C.UTF-8"}, ShiftJis},
       {"a file with no locale set", false, {}, ShiftJis},
   };

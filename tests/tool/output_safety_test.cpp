@@ -130,22 +130,29 @@ TEST_F(OutputSafetyTest, NoFreeTemporaryNameKeepsTheEarlierFile) {
 #ifndef _WIN32
 // A close that fails may mean that the data never reached the disk: the
 // output is reported, not renamed into place, and the earlier file stays.
-TEST_F(OutputSafetyTest, FailedCloseKeepsTheEarlierFile) {
+// A rename that fails leaves it too: it is replaced in one step, never
+// removed first.
+TEST_F(OutputSafetyTest, FailedCloseOrRenameKeepsTheEarlierFile) {
   if (!HaveFaultInjection()) GTEST_SKIP() << "no fault injection here";
-  ASSERT_TRUE(WriteFile(work / "MUS000", Precious));
   image.AddDisk(StandardDisk(Kind::System));
-  RunOptions options;
-  options.faults = {"D88FAULT_CLOSE_FAIL=2"};  // MUS000's temporary file
-  const RunResult run = Run(image.Build(), options);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, SystemDiskMessage + WriteFailedMessage("MUS000"));
-  EXPECT_EQ(Output("MUS000"), Precious);
-  for (const CatalogueFile& file : CatalogueOf(Kind::System)) {
-    if (file.name != "MUS000") {
-      EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(0), file));
+  const std::vector<uint8_t> bytes = image.Build();
+  // The second of each is MUS000's: DRIVER's comes first.
+  for (const char* fault : {"D88FAULT_CLOSE_FAIL=2", "D88FAULT_RENAME_FAIL=2"}) {
+    SCOPED_TRACE(fault);
+    ASSERT_TRUE(WriteFile(work / "MUS000", Precious));
+    RunOptions options;
+    options.faults = {fault};
+    const RunResult run = Run(bytes, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, SystemDiskMessage + WriteFailedMessage("MUS000"));
+    EXPECT_EQ(Output("MUS000"), Precious);
+    for (const CatalogueFile& file : CatalogueOf(Kind::System)) {
+      if (file.name != "MUS000") {
+        EXPECT_EQ(Output(file.name), ExpectedFile(image.disk(0), file));
+      }
     }
+    EXPECT_EQ(work.List().size(), 7u);  // no temporary file is left
   }
-  EXPECT_EQ(work.List().size(), 7u);  // no temporary file is left
 }
 
 // Outputs are ordinary files, readable as the user's umask allows: mode
