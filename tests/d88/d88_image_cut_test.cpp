@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "d88_image_fixture.h"
+#include "faulty_source.h"
 
 namespace d88 {
 namespace test {
@@ -81,6 +82,89 @@ TEST(ImageReadsTest, AnotherImageOpensWithoutTheFirstOnesFault) {
     EXPECT_EQ(reader.ReadSector(0, 0, 0, 16, 1, buffer, 256), 256);
     EXPECT_FALSE(reader.ReadFailed());
   }
+}
+
+// What a read says of an image, as the reader's interface tells it: a cut
+// is a disk whose size field reaches past the end of the file, and only a
+// read that needed the missing bytes says so; a read that failed says
+// that, even on a cut image.
+TEST_P(D88ImageTest, OnlyMissingBytesOfADiskMakeACut) {
+  const auto disk = [] { return DiskWithTracks({0, 1}); };
+  // Track 1's records say there are 40, so a walk for a sector that is not
+  // there runs on to the end of the file.
+  Disk lying = disk();
+  for (SectorRecord& record : lying.tracks[1]) record.sectorCount = 40;
+  // Track 5 points before the start of the file.
+  Disk before = disk();
+  before.trackOffsetOverrides[5] = -1000000;
+  struct Case {
+    const char* what;
+    Disk disk;
+    size_t cutBy;  // bytes taken off the end
+    int track, r;
+    int32_t got;  // what the read gives
+    bool truncated;
+  };
+  const Case cases[] = {
+      {"a walk into the end of a whole image", lying, 0, 1, 20, 0, false},
+      {"a track entry before the file on a cut image", before, 100, 5, 1, 0,
+       false},
+      {"a read of the missing bytes of a cut image", disk(), 100, 1, 16,
+       256 - 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder built;
+    built.AddDisk(c.disk);
+    Bytes bytes = built.Build();
+    testimage::ShrinkSize(bytes, bytes.size() - c.cutBy);
+    ASSERT_TRUE(OpenBytes(bytes));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    uint8_t buffer[256];
+    EXPECT_EQ(Read(c.track, c.r, buffer, 256), c.got);
+    EXPECT_EQ(reader.Truncated(), c.truncated);
+    EXPECT_FALSE(reader.ReadFailed());
+  }
+}
+
+TEST(ImageReadsTest, AFailedReadBeatsACut) {
+  ImageBuilder image;
+  image.AddDisk(DiskWithTracks({0, 1}));
+  Bytes bytes = image.Build();
+  testimage::ShrinkSize(bytes, bytes.size() - 100);
+  // Read 1 is the header's in the scan, read 2 the header's in the
+  // selection: read 3 is the track's.
+  testimage::FaultySource source(bytes, 3);
+  D88Image reader;
+  ASSERT_TRUE(reader.Open(source));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  uint8_t buffer[256];
+  EXPECT_EQ(reader.ReadSector(1, 0, 1, 16, 1, buffer, 256), 0);
+  EXPECT_TRUE(reader.ReadFailed());
+  EXPECT_FALSE(reader.Truncated());
+}
+
+// A memory source gives the bytes it has and none beyond its end.
+TEST(MemorySourceTest, ReadsAcrossItsEndGiveOnlyWhatItHas) {
+  const Bytes bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+  MemorySource source(bytes.data(), bytes.size());
+  struct Case {
+    int64_t offset;
+    int32_t count;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {0, 8, bytes}, {5, 10, {6, 7, 8}}, {7, 1, {8}}, {8, 4, {}},
+      {100, 4, {}},  {-1, 4, {}},        {2, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    uint8_t out[16] = {};
+    const int32_t got = source.ReadAt(c.offset, out, c.count);
+    EXPECT_EQ(Bytes(out, out + got), c.expected);
+    EXPECT_EQ(out[c.expected.size()], 0);  // nothing written behind them
+  }
+  EXPECT_FALSE(source.Failed());
 }
 
 }  // namespace

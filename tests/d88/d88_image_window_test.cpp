@@ -13,7 +13,10 @@ namespace {
 
 // A walk that starts inside the bytes the window holds and runs past them
 // reads on at the right offset: track 3's entry points into track 0,
-// whose first eight records the window holds after a read there.
+// whose first eight records the window holds after a read there. Track 4's
+// points two records further into that window: its walk past the window's
+// end keeps the bytes from its start, moved to the window's start, and a
+// second walk through them finds what lies there.
 TEST_P(D88ImageTest, WalkFromInsideTheWindowReadsOnAtTheRightOffset) {
   Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
   Build();  // for the layout
@@ -22,6 +25,8 @@ TEST_P(D88ImageTest, WalkFromInsideTheWindowReadsOnAtTheRightOffset) {
       static_cast<int32_t>(layout[0].records[0][8] - layout[0].start);
   disk.trackOffsetOverrides[3] =
       static_cast<int32_t>(layout[0].records[0][4] - layout[0].start);
+  disk.trackOffsetOverrides[4] =
+      static_cast<int32_t>(layout[0].records[0][6] - layout[0].start);
   OpenAndSelect();
   uint8_t buffer[256];
   ASSERT_EQ(Read(0, 1, buffer, 256), 256);
@@ -33,6 +38,13 @@ TEST_P(D88ImageTest, WalkFromInsideTheWindowReadsOnAtTheRightOffset) {
   // Sixteen records from the fifth reach into track 1.
   ASSERT_EQ(reader.ReadSector(3, 0, 1, 4, 1, buffer, 256), 256);
   EXPECT_EQ(Bytes(buffer, buffer + 256), Data(1, 4));
+  // Track 4's walk runs past the window's end; then again through the
+  // bytes it kept.
+  for (const int r : {6, 5, 6}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(reader.ReadSector(4, 0, 1, r, 1, buffer, 256), 256);
+    EXPECT_EQ(Bytes(buffer, buffer + 256), Data(1, r));
+  }
 }
 
 // A walk that outruns its expected span reads on in growing steps: on a
