@@ -255,7 +255,8 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
   TempDir capture;
   const std::string outPath = (capture / "stdout").string();
   const std::string errPath = (capture / "stderr").string();
-  const std::string tool = ToolPath().string();
+  const std::string tool =
+      options.program.empty() ? ToolPath().string() : options.program.string();
   const std::string dir = workDir.string();
   // Under an emulator: EMULATOR -0 ARGV0 [-E LD_PRELOAD=...] TOOL ARGS.
   std::vector<std::string> strings = Emulator();

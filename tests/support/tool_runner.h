@@ -61,6 +61,8 @@ struct RunOptions {
   // Loads the fault injection library with these settings
   // (D88FAULT_...=VALUE; Linux only, see HaveFaultInjection).
   std::vector<std::string> faults;
+  // The program to start instead of the tool (POSIX only).
+  std::filesystem::path program;
 };
 
 // Runs the tool in `workDir` with `args` behind the program name

@@ -6,6 +6,8 @@
 // by preloading (Linux).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "faulty_source.h"
 #include "tool_fixture.h"
 
@@ -177,6 +179,31 @@ TEST_F(SystemCallTest, InterruptedAndShortReadsAreReadOn) {
 }
 
 // What cannot be read at any position is not an image, however it opens.
+// A file source opened again after a read of it failed forgets the
+// failure, as the reader's interface tells.
+TEST_F(SystemCallTest, ReopeningForgetsAFailedRead) {
+#ifndef D88READER_PROBE_PATH
+  GTEST_SKIP() << "no fault injection here";
+#else
+  image.AddDisk(StandardDisk(Kind::System));
+  ASSERT_TRUE(WriteFile(images / "image.d88", image.Build()));
+  RunOptions options;
+  options.program = D88READER_PROBE_PATH;
+  options.faults = {"D88FAULT_PREAD_FAIL=3"};
+  const RunResult run = RunToolIn(work.path(), {images / "image.d88"}, options);
+  EXPECT_EQ(run.status, 0);
+  int first = 0, failed = 0, reopened = 0, second = 0, failedAgain = 0;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %d %d %d %d", &first, &failed,
+                        &reopened, &second, &failedAgain),
+            5)
+      << run.out;
+  EXPECT_EQ(failed, 1);  // a read of the first opening failed
+  EXPECT_EQ(reopened, 0);
+  EXPECT_EQ(second, 256);
+  EXPECT_EQ(failedAgain, 0);
+#endif
+}
+
 TEST_F(SystemCallTest, OnlyFilesThatCanBeReadAnywhereOpen) {
   std::vector<std::pair<const char*, fs::path>> cases = {
       {"a directory", images.path()}};
