@@ -54,8 +54,8 @@ enum class ArchiveResult {
 // - never macOS metadata (IsMacMetadata), directories or links;
 // - a gzip, bzip2 or xz stream is one member, unless it holds a tar, which
 //   is then read as an archive of its own.
-// Nothing is kept but on Complete and UpToFailure. On UpToFailure, no byte of the
-// member that failed or of those behind it is kept; for a tar inside a
+// Nothing is kept but on Complete and UpToFailure. On UpToFailure, no byte of
+// the member that failed or of those behind it is kept; for a tar inside a
 // compressed stream, whose check covers the whole stream, nothing is kept
 // unless that check passed. What `images` points to stays valid until
 // ReleaseArchiveImages.

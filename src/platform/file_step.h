@@ -14,8 +14,7 @@ namespace platform {
 // One step of ReadAt and WriteAll: returns the bytes moved (more than 0),
 // 0 at the end of the file, or -1 on a failure. An interrupted call is
 // retried inside.
-int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,
-                 int32_t count);
+int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest, int32_t count);
 int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size);
 
 }  // namespace platform

@@ -19,7 +19,6 @@ namespace {
 // The file named on the command line: an image, or an archive of them.
 d88::FileSource file;
 
-
 constexpr uint8_t SystemDiskSignature[6] = {0x00, 0x00, 0xFC, 0x06, 0x00, 0x00};
 // "　シナリオ　ディスク　ＶＯＬ１"
 constexpr uint8_t ScenarioDiskSignature[30] = {

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
 #endif
   platform::PrepareStandardStreams();
   return tool::RunTool(argc, argv,
-                 platform::ProgramName(argc > 0 ? argv[0] : nullptr));
+                       platform::ProgramName(argc > 0 ? argv[0] : nullptr));
 }
