@@ -162,18 +162,19 @@ bool Configure(struct archive* reading, ArchiveKind kind) {
   return false;
 }
 
-// Opens a reader of `kind` over the archive file from its start; nullptr
-// when it cannot be.
-struct archive* OpenFile(d88::ByteSource& source, ArchiveKind kind) {
+// Opens a reader of `kind` whose bytes `read` gives from `client`, which
+// `seek` and `skip` move in where they are given; nullptr when it cannot
+// be.
+struct archive* OpenReader(ArchiveKind kind, archive_read_callback* read,
+                           archive_seek_callback* seek,
+                           archive_skip_callback* skip, void* client) {
   struct archive* reading = api->readNew();
   if (reading == nullptr) return nullptr;
-  fileInput.source = &source;
-  fileInput.position = 0;
   if (!Configure(reading, kind) ||
-      api->setReadCallback(reading, ReadFile) != ARCHIVE_OK ||
-      api->setSeekCallback(reading, SeekFile) != ARCHIVE_OK ||
-      api->setSkipCallback(reading, SkipFile) != ARCHIVE_OK ||
-      api->setCallbackData(reading, &fileInput) != ARCHIVE_OK ||
+      api->setReadCallback(reading, read) != ARCHIVE_OK ||
+      (seek != nullptr && api->setSeekCallback(reading, seek) != ARCHIVE_OK) ||
+      (skip != nullptr && api->setSkipCallback(reading, skip) != ARCHIVE_OK) ||
+      api->setCallbackData(reading, client) != ARCHIVE_OK ||
       api->open1(reading) != ARCHIVE_OK) {
     api->readFree(reading);
     return nullptr;
@@ -181,21 +182,20 @@ struct archive* OpenFile(d88::ByteSource& source, ArchiveKind kind) {
   return reading;
 }
 
+// Opens a reader of `kind` over the archive file from its start.
+struct archive* OpenFile(d88::ByteSource& source, ArchiveKind kind) {
+  fileInput.source = &source;
+  fileInput.position = 0;
+  return OpenReader(kind, ReadFile, SeekFile, SkipFile, &fileInput);
+}
+
 // Opens a tar reader over `stream`, whose first `pending` bytes are
-// already in streamInput's block; nullptr when it cannot be.
+// already in streamInput's block.
 struct archive* OpenTarInStream(InflatedStream& stream, int32_t pending) {
-  struct archive* reading = api->readNew();
-  if (reading == nullptr) return nullptr;
   streamInput.stream = &stream;
   streamInput.pending = pending;
-  if (!Configure(reading, ArchiveKind::Tar) ||
-      api->setReadCallback(reading, ReadStream) != ARCHIVE_OK ||
-      api->setCallbackData(reading, &streamInput) != ARCHIVE_OK ||
-      api->open1(reading) != ARCHIVE_OK) {
-    api->readFree(reading);
-    return nullptr;
-  }
-  return reading;
+  return OpenReader(ArchiveKind::Tar, ReadStream, nullptr, nullptr,
+                    &streamInput);
 }
 
 bool InflatedStream::Open(d88::ByteSource& source, ArchiveKind streamKind) {
@@ -274,28 +274,36 @@ bool NextMember(struct archive* reading, struct archive_entry** entry,
 
 enum class MemberRead { Whole, Failed, TooLarge };
 
+// Places what `read` gives (more than 0 bytes, 0 at the end, less on a
+// failure) in the buffer from `*end` on, which it moves along, up to
+// MaxImagesSize: one byte more than that is TooLarge.
+template <typename ReadFunction>
+MemberRead Fill(ReadFunction read, size_t* end) {
+  for (;;) {
+    if (*end == MaxImagesSize) {
+      uint8_t probe;
+      const int64_t got = read(&probe, 1);
+      if (got > 0) return MemberRead::TooLarge;
+      return got < 0 ? MemberRead::Failed : MemberRead::Whole;
+    }
+    const int64_t got = read(kept.bytes + *end, MaxImagesSize - *end);
+    if (got < 0) return MemberRead::Failed;
+    if (got == 0) return MemberRead::Whole;
+    *end += static_cast<size_t>(got);
+  }
+}
+
 // Appends the current member's data behind the bytes kept. On Failed and
 // TooLarge, what is kept is as it was.
 MemberRead ReadMember(struct archive* reading, struct archive_entry* entry) {
   const size_t start = kept.used;
   size_t end = start;
-  MemberRead result = MemberRead::Whole;
-  for (;;) {
-    if (end == MaxImagesSize) {
-      // Full: one byte more is one too many.
-      uint8_t probe;
-      const la_ssize_t got = api->readData(reading, &probe, 1);
-      if (got > 0) result = MemberRead::TooLarge;
-      if (got < 0) result = MemberRead::Failed;
-      break;
-    }
-    // A warning (a failed check) is negative too: its bytes are not taken.
-    const la_ssize_t got =
-        api->readData(reading, kept.bytes + end, MaxImagesSize - end);
-    if (got < 0) result = MemberRead::Failed;
-    if (got <= 0) break;
-    end += static_cast<size_t>(got);
-  }
+  // A warning (a failed check) is negative too: its bytes are not taken.
+  MemberRead result = Fill(
+      [reading](uint8_t* dest, size_t room) -> int64_t {
+        return api->readData(reading, dest, room);
+      },
+      &end);
   // A member that ends before the size its header gives is cut.
   if (result == MemberRead::Whole && api->sizeIsSet(entry) &&
       static_cast<int64_t>(end - start) != api->size(entry))
@@ -396,16 +404,11 @@ ArchiveResult ReadArchive(d88::ByteSource& source, ArchiveKind kind) {
 ArchiveResult ReadStreamMember(InflatedStream& stream, int32_t head) {
   std::memcpy(kept.bytes, streamInput.block, static_cast<size_t>(head));
   size_t end = static_cast<size_t>(head);
-  int64_t got = 0;
-  while (end < MaxImagesSize &&
-         (got = stream.Read(kept.bytes + end, MaxImagesSize - end)) > 0)
-    end += static_cast<size_t>(got);
-  if (end == MaxImagesSize) {
-    uint8_t probe;
-    got = stream.Read(&probe, 1);
-    if (got > 0) return ArchiveResult::TooLarge;
-  }
-  if (got < 0) return ArchiveResult::UpToFailure;
+  const MemberRead read = Fill(
+      [&stream](uint8_t* dest, size_t room) { return stream.Read(dest, room); },
+      &end);
+  if (read == MemberRead::TooLarge) return ArchiveResult::TooLarge;
+  if (read == MemberRead::Failed) return ArchiveResult::UpToFailure;
   kept.used = end;
   Keep(0);
   return ArchiveResult::Complete;

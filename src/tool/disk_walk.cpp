@@ -43,6 +43,28 @@ const char* RecognitionMessage(DiskKind kind) {
   return "";
 }
 
+// The message for an archive that yields no image to walk.
+const char* ArchiveMessage(archives::ArchiveResult result) {
+  switch (result) {
+    case archives::ArchiveResult::Unsupported:
+      return NoArchiveSupportMessage;
+    case archives::ArchiveResult::UnknownFormat:
+      return UnknownArchiveFormatMessage;
+    case archives::ArchiveResult::Encrypted:
+      return EncryptedArchiveMessage;
+    case archives::ArchiveResult::Nested:
+      return NestedArchiveMessage;
+    case archives::ArchiveResult::NoImage:
+      return NoImageInArchiveMessage;
+    case archives::ArchiveResult::TooLarge:
+      return ArchiveTooLargeMessage;
+    case archives::ArchiveResult::Complete:
+    case archives::ArchiveResult::UpToFailure:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
@@ -91,32 +113,6 @@ int WalkDisks() {
   }
   return complete ? 0 : 1;
 }
-
-namespace {
-
-// The message for an archive that yields no image to walk.
-const char* ArchiveMessage(archives::ArchiveResult result) {
-  switch (result) {
-    case archives::ArchiveResult::Unsupported:
-      return NoArchiveSupportMessage;
-    case archives::ArchiveResult::UnknownFormat:
-      return UnknownArchiveFormatMessage;
-    case archives::ArchiveResult::Encrypted:
-      return EncryptedArchiveMessage;
-    case archives::ArchiveResult::Nested:
-      return NestedArchiveMessage;
-    case archives::ArchiveResult::NoImage:
-      return NoImageInArchiveMessage;
-    case archives::ArchiveResult::TooLarge:
-      return ArchiveTooLargeMessage;
-    case archives::ArchiveResult::Complete:
-    case archives::ArchiveResult::UpToFailure:
-      break;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
   archives::ArchiveImages images;
