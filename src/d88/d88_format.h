@@ -20,6 +20,8 @@ constexpr int32_t MaxTracks = 164;
 // Disk header fields (offsets from the disk's start).
 constexpr int32_t DiskNameOffset = 0x00;
 constexpr int32_t DiskNameSize = 16;
+// The write-protect byte: 0x10 for a protected disk, else 0.
+constexpr int32_t WriteProtectOffset = 0x1A;
 constexpr int32_t MediaTypeOffset = 0x1B;
 constexpr int32_t DiskSizeOffset = 0x1C;
 constexpr int32_t TrackTableOffset = 0x20;
@@ -30,6 +32,8 @@ constexpr int32_t SectorHOffset = 0x01;
 constexpr int32_t SectorROffset = 0x02;
 constexpr int32_t SectorNOffset = 0x03;
 constexpr int32_t SectorCountOffset = 0x04;
+// The recording density: 0x00 double, 0x40 single, others as stored.
+constexpr int32_t DensityOffset = 0x06;
 // The deleted-data mark: 0x10 for deleted data, else 0.
 constexpr int32_t DeletedMarkOffset = 0x07;
 // What the dumper recorded for the sector: 0x00 read fine, 0x10 deleted

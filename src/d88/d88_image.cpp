@@ -75,6 +75,7 @@ void D88Image::SetSectorRange(int32_t first, int32_t last) {
 }
 
 void D88Image::ResetSelection() {
+  diskEnd = 0;
   diskOffset = -1;
   currentDisk = -1;
   mediaType = -1;
@@ -101,7 +102,25 @@ bool D88Image::SelectDisk(int32_t index) {
     diskName[i] = static_cast<char>(header[DiskNameOffset + i]);
   for (; i < DiskNameSize; ++i) diskName[i] = '\0';
   diskOffset = diskOffsets[index];
+  diskEnd = int64_t{diskOffset} + (diskSize > 0 ? diskSize : 0);
   currentDisk = index;
+  return true;
+}
+
+bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
+  if (!file.IsOpen() || index < 0 || index >= diskCount) return false;
+  uint8_t header[DiskHeaderSize];
+  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
+      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+    return false;
+  int32_t i = 0;
+  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
+    info->name[i] = static_cast<char>(header[DiskNameOffset + i]);
+  for (; i <= DiskNameSize; ++i) info->name[i] = '\0';
+  info->media = header[MediaTypeOffset];
+  info->writeProtected = header[WriteProtectOffset] != 0;
+  info->offset = diskOffsets[index];
+  info->size = ReadLE32(header + DiskSizeOffset);
   return true;
 }
 
@@ -119,6 +138,9 @@ bool D88Image::SeekTrack(int32_t track) {
 }
 
 const uint8_t* D88Image::NextSectorHeader() {
+  // A track whose counts run past its disk ends there: what follows is the
+  // next disk's header, not records.
+  if (file.Position() + SectorHeaderSize > diskEnd) return nullptr;
   const uint8_t* header = file.Peek(SectorHeaderSize);
   if (header == nullptr) NoteShortRead();
   return header;
@@ -158,7 +180,10 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
       const uint8_t id[4] = {header[SectorCOffset], header[SectorHOffset],
                              header[SectorROffset], header[SectorNOffset]};
       file.Skip(SectorHeaderSize);
-      const int32_t want = length < max ? length : max;
+      int32_t want = length < max ? length : max;
+      // Data that would run into the next disk is not this sector's.
+      if (file.Position() + want > diskEnd)
+        want = static_cast<int32_t>(diskEnd - file.Position());
       const int32_t got = file.Read(dest, want);
       if (got < want) {
         NoteShortRead();
@@ -190,7 +215,9 @@ bool D88Image::HasOtherCopy(const uint8_t* id, int32_t length,
   // behind the sector delivered is looked at, not needed, so its end is no
   // cut.
   for (int64_t i = index; i != count - 1; ++i) {
-    if (file.Position() + SectorHeaderSize > trackEnd) return false;
+    if (file.Position() + SectorHeaderSize > trackEnd ||
+        file.Position() + SectorHeaderSize > diskEnd)
+      return false;
     const uint8_t* header = file.Peek(SectorHeaderSize);
     if (header == nullptr) return false;
     count = ReadLE16(header + SectorCountOffset);
@@ -257,6 +284,51 @@ int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
     file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
   }
   return written;
+}
+
+int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
+                                   int32_t max) {
+  if (!SeekTrack(track)) return 0;
+  int32_t listed = 0;
+  for (int64_t i = 0;; ++i) {
+    const int64_t offset = file.Position();
+    const uint8_t* header = NextSectorHeader();
+    if (header == nullptr) break;
+    const int32_t count = ReadLE16(header + SectorCountOffset);
+    if (count == 0) break;
+    if (listed < max) {
+      TrackRecord& record = dest[listed];
+      record.c = header[SectorCOffset];
+      record.h = header[SectorHOffset];
+      record.r = header[SectorROffset];
+      record.n = header[SectorNOffset];
+      record.count = static_cast<uint16_t>(count);
+      record.density = header[DensityOffset];
+      record.deleted = header[DeletedMarkOffset];
+      record.status = header[SectorStatusOffset];
+      record.length = ReadLE16(header + DataLengthOffset);
+      record.offset = offset;
+    }
+    ++listed;
+    if (i == count - 1) break;
+    file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
+  }
+  return listed;
+}
+
+int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
+                             int32_t max) {
+  if (!file.IsOpen() || diskOffset < 0 || max <= 0 ||
+      record.offset < int64_t{diskOffset} + DiskHeaderSize ||
+      record.offset + SectorHeaderSize > diskEnd)
+    return 0;
+  int64_t want = record.length < max ? record.length : max;
+  const int64_t room = diskEnd - (record.offset + SectorHeaderSize);
+  if (want > room) want = room;
+  if (!file.Seek(record.offset + SectorHeaderSize, want)) return 0;
+  const int32_t got = file.Read(dest, static_cast<int32_t>(want));
+  if (got < want) NoteShortRead();
+  return got;
 }
 
 }  // namespace d88

@@ -31,6 +31,32 @@ struct SectorReport {
   bool Duplicated() const { return duplicateTrack >= 0; }
 };
 
+// One sector record of a track as the image stores it.
+struct TrackRecord {
+  uint8_t c = 0, h = 0, r = 0, n = 0;  // the sector's ID
+  uint16_t count = 0;   // the sector count this record gives its track
+  uint8_t density = 0;  // header byte 0x06 as stored
+  uint8_t deleted = 0;  // the deleted-data mark as stored
+  uint8_t status = 0;   // what the dumper recorded as stored
+  uint16_t length = 0;  // the data length field
+  int64_t offset = 0;   // where its 16-byte header starts in the file
+
+  // The dump records a failed read: any status but StatusReadFine and
+  // StatusDeletedData.
+  bool Failed() const {
+    return status != StatusReadFine && status != StatusDeletedData;
+  }
+};
+
+// A disk's header fields, as the disk's own header gives them.
+struct DiskInfo {
+  char name[DiskNameSize + 1] = {};  // up to the first NUL, terminated
+  uint8_t media = 0;
+  bool writeProtected = false;  // the write-protect byte is not 0
+  int64_t offset = 0;           // where the disk starts in the file
+  int32_t size = 0;             // its size field
+};
+
 // One image file and its selected disk. Every read seeks to the start of the
 // track and walks the track's records; no sector data is kept beyond the
 // stream's window. Not for use by two threads at once. An instance holds its
@@ -123,6 +149,26 @@ class D88Image {
   // Returns the bytes written: 0 for an absent or empty track.
   int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
 
+  // Lists the records of `track` on the selected disk in file order,
+  // duplicates included, into `dest` (room for `max`): as many as the
+  // first record's count gives, but never past the disk's end (its start
+  // plus its size field, or the end of the file if that comes first); a
+  // header that would not fit before it ends the list. Returns how many
+  // the track holds, which may exceed `max`; 0 for an absent, empty or
+  // out-of-range track.
+  int32_t ReadTrackRecords(int32_t track, TrackRecord* dest, int32_t max);
+
+  // Reads the data of `record` (as ReadTrackRecords gave it for the selected
+  // disk) into `dest`: its data length or `max`, whichever is smaller, fewer
+  // where the file or the disk ends inside it; 0 when no disk is selected or
+  // the record does not lie inside the selected disk.
+  int32_t ReadRecord(const TrackRecord& record, uint8_t* dest, int32_t max);
+
+  // The header fields of disk `index` of the last Open, without changing the
+  // selection. False, leaving `info` as it was, for no such disk or a header
+  // that can no longer be read.
+  bool GetDisk(int32_t index, DiskInfo* info);
+
   // What the latest ReadSector or ReadSectors call found of the sectors it
   // delivered; for ReadSectors, of the whole sectors it counted. Valid until
   // the next read.
@@ -143,7 +189,8 @@ class D88Image {
   // the track guard turns it away or the position lies outside the file.
   bool SeekTrack(int32_t track);
   // The sector header at the stream's position, without moving; nullptr
-  // when the file ends before it is complete (see NoteShortRead).
+  // when it would reach past the selected disk's end, or the file ends
+  // before it is complete (see NoteShortRead).
   const uint8_t* NextSectorHeader();
   // A read inside a track the guard let through came back short: records
   // whether that is because the image was cut.
@@ -172,6 +219,9 @@ class D88Image {
   // Where the track of the latest SeekTrack is expected to end (see there),
   // from the start of the file.
   int64_t trackEnd = 0;
+  // The selected disk's end, from the start of the file: no walk reads a
+  // record header past it, so none takes the next disk's bytes for records.
+  int64_t diskEnd = 0;
 };
 
 }  // namespace d88

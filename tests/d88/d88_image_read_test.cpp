@@ -70,13 +70,16 @@ TEST_P(D88ImageTest, TrackGuardTurnsAwayAbsentAndOutlyingTracks) {
   }
 }
 
-TEST_P(D88ImageTest, TrackAtTheDiskSizePasses) {
+TEST_P(D88ImageTest, TrackAtTheDiskSizeHoldsNothingOfTheBytesBehind) {
   Disk& disk = image.AddDisk(DiskWithTracks({0}));
-  // The size field ends the disk where track 0 begins.
+  // The size field ends the disk where track 0 begins: the guard lets the
+  // track through, and the walk finds no record inside the disk.
   disk.sizeField = 688;
   OpenAndSelect();
   uint8_t buffer[256];
-  EXPECT_EQ(Read(0, 1, buffer, 256), 256);
+  EXPECT_EQ(Read(0, 1, buffer, 256), 0);
+  EXPECT_EQ(reader.ReadTrackIds(0, buffer, 256), 0);
+  EXPECT_FALSE(reader.Truncated());
 }
 
 TEST_P(D88ImageTest, EmptyTrackHasNoSectors) {

@@ -57,8 +57,10 @@ TEST(ImageReadsTest, WalkPastItsSpanReadsInGrowingSteps) {
   std::vector<SectorRecord>& track = disk.tracks[0];
   for (int i = 0; i < 20000; ++i) track.push_back(Record(9, 9, 9, 9, {}));
   track.back() = Record(0, 0, 1, 1, Bytes(256, 0x42));
-  disk.sizeField = static_cast<int32_t>(testimage::HeaderSize +
-                                        100 * testimage::RecordHeaderSize);
+  // Track 1 said to start 100 records in: the walk expects track 0 to end
+  // there, and runs on to the disk's end.
+  disk.trackOffsetOverrides[1] = static_cast<int32_t>(
+      testimage::HeaderSize + 100 * testimage::RecordHeaderSize);
   testimage::FaultySource source(image.Build(), 0);
   D88Image reader;
   ASSERT_TRUE(reader.Open(source));
