@@ -23,11 +23,24 @@ constexpr size_t MaxImagesSize = 96u * 1024 * 1024;
 constexpr int32_t MaxImages =
     static_cast<int32_t>(MaxImagesSize / d88::DiskHeaderSize) + 1;
 
+// The names of the first members kept are held for a front end to show
+// (each up to MaxMemberNameSize - 1 bytes, as the archive gives it, in
+// UTF-8 where it can); the tool never uses a name as a path.
+constexpr int32_t MaxNamedMembers = 256;
+constexpr int32_t MaxMemberNameSize = 256;
+
 // The members read, in archive order, back to back in one buffer.
 struct ArchiveImages {
   const uint8_t* bytes = nullptr;
   const uint32_t* ends = nullptr;  // member i ends at ends[i]
   int32_t count = 0;
+  // names[i] for i below MaxNamedMembers; empty for a compressed stream's
+  // one member, which has no name of its own.
+  const char (*names)[MaxMemberNameSize] = nullptr;
+
+  const char* Name(int32_t i) const {
+    return names != nullptr && i < MaxNamedMembers ? names[i] : "";
+  }
 
   const uint8_t* Data(int32_t i) const {
     return bytes + (i == 0 ? 0 : ends[i - 1]);

@@ -73,6 +73,18 @@ struct Kept {
 };
 Kept kept;
 
+// The names of the members kept, by their index there.
+char memberNames[MaxNamedMembers][MaxMemberNameSize];
+
+// Holds the name of `entry` as that of kept member `index`.
+void NameMember(int32_t index, struct archive_entry* entry) {
+  if (index >= MaxNamedMembers) return;
+  const char* name = api->pathnameUtf8(entry);
+  if (name == nullptr) name = api->pathname(entry);
+  std::snprintf(memberNames[index], sizeof memberNames[index], "%s",
+                name != nullptr ? name : "");
+}
+
 la_ssize_t ReadFile(struct archive* reading, void* client,
                     const void** buffer) {
   FileInput* file = static_cast<FileInput*>(client);
@@ -356,9 +368,11 @@ ArchiveResult ReadMembers(struct archive* reading) {
         result = ArchiveResult::UpToFailure;
         break;
       }
+      NameMember(kept.count, entry);
       Keep(start);
     } else if (!byName && candidates == 1) {
       held.encrypted = api->isEncrypted(entry) != 0;
+      NameMember(0, entry);
       if (!held.encrypted) held.read = ReadMember(reading, entry);
     } else if (!byName && candidates == 2) {
       Forget();
@@ -410,6 +424,7 @@ ArchiveResult ReadStreamMember(InflatedStream& stream, int32_t head) {
   if (read == MemberRead::TooLarge) return ArchiveResult::TooLarge;
   if (read == MemberRead::Failed) return ArchiveResult::UpToFailure;
   kept.used = end;
+  memberNames[0][0] = '\0';
   Keep(0);
   return ArchiveResult::Complete;
 }
@@ -478,6 +493,7 @@ ArchiveResult ReadArchiveImages(d88::ByteSource& source, ArchiveKind kind,
   images->bytes = kept.bytes;
   images->ends = kept.ends;
   images->count = kept.count;
+  images->names = memberNames;
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include "tool/messages.h"
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
+#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -40,7 +41,12 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   const int32_t wanted = skip + size;
   const int32_t got =
       Image.ReadSectors(track, c, h, r, n, TransferBuffer, wanted);
+  FileAccount account;
+  account.name = name;
+  account.size = size;
   if (got == 0) {
+    account.result = FileResult::Missing;
+    Observer().File(account);
     WriteMessageFormat(FileMissingFormat, name);
     return false;
   }
@@ -54,10 +60,16 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   // What the dump recorded of the sectors read, before a later read
   // replaces it.
   const d88::SectorReport report = Image.LastReadReport();
+  account.kept = kept;
+  account.report = report;
   if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
+    account.result = FileResult::WriteFailed;
+    Observer().File(account);
     WriteMessageFormat(WriteFailedFormat, name);
     return false;
   }
+  account.result = complete ? FileResult::Complete : FileResult::Incomplete;
+  Observer().File(account);
   // The bytes are the best the dump has, and written as they are; but a
   // file that holds a failed read, or one of two copies that differ, is
   // no success.
@@ -92,6 +104,42 @@ bool CutTable(const FileEntry* table, const char* format) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t SectorsPerTrack = 16;
+constexpr int32_t SectorSize = 256;
+
+// Whether the run of `entry` covers sector `sector` of `track`.
+bool Covers(const FileEntry& entry, int32_t track, int32_t sector) {
+  const int32_t first = entry.track * SectorsPerTrack + entry.sector - 1;
+  const int32_t count = (HeaderSkip + entry.size + SectorSize - 1) / SectorSize;
+  const int32_t at = track * SectorsPerTrack + sector - 1;
+  return at >= first && at < first + count;
+}
+
+bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
+  for (int32_t j = 0; table[j].size != 0; ++j)
+    if (Covers(table[j], track, sector)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
+  if (sector < 1 || sector > SectorsPerTrack) return false;
+  if (track == IdTrack && sector == IdSector) return true;
+  switch (kind) {
+    case DiskKind::System:
+      return Covers(DriverFile, track, sector) ||
+             TableCovers(SystemFileTable, track, sector);
+    case DiskKind::Scenario:
+      return TableCovers(ScenarioFileTable, track, sector);
+    case DiskKind::Campaign:
+      return TableCovers(CampaignFileTable, track, sector);
+  }
+  return false;
+}
 
 bool ExtractDisk(DiskKind kind) {
   switch (kind) {

@@ -55,6 +55,11 @@ extern const FileEntry CampaignFileTable[];
 bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
              int32_t n, int32_t skip, int32_t size);
 
+// Whether a run of the tool reads sector `sector` of `track` on a disk of
+// `kind`: a sector of one of its files (their runs as CutFile steps through
+// them, sectors 1 to 16 a track) or the identification sector.
+bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector);
+
 // Cuts every catalogued file of a disk of `kind`, which must be the selected
 // disk with sector range 1 to 16, in table order. Returns true when every
 // file came out complete.

@@ -11,6 +11,7 @@
 #include "tool/messages.h"
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
+#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -41,6 +42,18 @@ const char* RecognitionMessage(DiskKind kind) {
       return CampaignDiskMessage;
   }
   return "";
+}
+
+DiskFinding FindingOf(DiskKind kind) {
+  switch (kind) {
+    case DiskKind::System:
+      return DiskFinding::System;
+    case DiskKind::Scenario:
+      return DiskFinding::Scenario;
+    case DiskKind::Campaign:
+      return DiskFinding::Campaign;
+  }
+  return DiskFinding::OtherBytes;
 }
 
 // The message for an archive that yields no image to walk.
@@ -93,10 +106,16 @@ int WalkDisks() {
     // Checking the count keeps a signature that an earlier disk left in the
     // buffer from being taken for this disk's.
     if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
-                          TransferBuffer, IdSectorSize) != IdSectorSize)
+                          TransferBuffer, IdSectorSize) != IdSectorSize) {
+      Observer().Disk(i, DiskFinding::NoIdSector);
       continue;
+    }
     DiskKind kind;
-    if (!RecognizeDisk(TransferBuffer, &kind)) continue;
+    if (!RecognizeDisk(TransferBuffer, &kind)) {
+      Observer().Disk(i, DiskFinding::OtherBytes);
+      continue;
+    }
+    Observer().Disk(i, FindingOf(kind));
     WriteMessage(RecognitionMessage(kind));
     complete = ExtractDisk(kind) && complete;
   }
@@ -111,6 +130,7 @@ int WalkDisks() {
     WriteMessage(ImageReadFailedMessage);
     complete = false;
   }
+  Observer().EndImage(Image.MoreDisks(), Image.ReadFailed(), Image.Truncated());
   return complete ? 0 : 1;
 }
 
@@ -126,6 +146,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
     status = 0;
     for (int32_t i = 0; i < images.count; ++i) {
       d88::MemorySource member(images.Data(i), images.Size(i));
+      Observer().BeginImage(member, images.Name(i));
       Image.Open(member);
       if (WalkDisks() != 0) status = 1;
       Image.Open(nullptr);
@@ -181,6 +202,7 @@ int Run(int argc, const platform::PathChar* const* argv,
   const archives::ArchiveKind kind =
       archives::ArchiveKindOf(head, file.ReadAt(0, head, sizeof head));
   if (kind != archives::ArchiveKind::None) return WalkArchive(file, kind);
+  Observer().BeginImage(file, nullptr);
   Image.Open(file);
   return WalkDisks();
 }

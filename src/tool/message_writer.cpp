@@ -10,7 +10,9 @@
 
 #include "platform/interrupt.h"
 #include "platform/terminal.h"
+#include "tool/message_table.h"
 #include "tool/messages.h"
+#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -111,16 +113,54 @@ void WriteText(const char* text, size_t length) {
   WriteRaw(text, length);
 }
 
+// Tells the observer of a line written to `stream`: its `length` bytes and
+// severity, and its English text, `english` (a format, with `arguments`)
+// or, when nullptr, the line itself.
+void TellLine(int32_t stream, const char* bytes, size_t length,
+              Severity severity, const char* english, va_list arguments) {
+  if (english == nullptr) {
+    Observer().Line(stream, bytes, length, severity, bytes);
+    return;
+  }
+  char text[MaxMessageSize];
+  if (std::vsnprintf(text, sizeof text, english, arguments) < 0) text[0] = 0;
+  Observer().Line(stream, bytes, length, severity, text);
+}
+
+void TellLine(int32_t stream, const char* bytes, size_t length,
+              Severity severity, const char* english, ...) {
+  va_list arguments;
+  va_start(arguments, english);
+  TellLine(stream, bytes, length, severity, english, arguments);
+  va_end(arguments);
+}
+
+// Tells the observer of message `format` (a table entry), written as the
+// `length` bytes of `text`, with the arguments it was formatted with.
+void TellMessage(const char* format, const char* text, size_t length,
+                 va_list arguments) {
+  const MessageEntry* entry = FindMessage(format);
+  TellLine(2, text, length,
+           entry != nullptr ? entry->severity : Severity::Problem,
+           entry != nullptr ? entry->english : nullptr, arguments);
+}
+
 // Formats the message into a buffer of its own and hands it to `write`, cut
-// to MaxMessageSize bytes.
+// to MaxMessageSize bytes; tells the observer, if any, of it.
 void FormatAndWrite(void (*write)(const char*, size_t), const char* format,
                     va_list arguments) {
+  va_list again;
+  va_copy(again, arguments);
   char text[MaxMessageSize];
   const int length = std::vsnprintf(text, sizeof text, format, arguments);
-  if (length <= 0) return;
-  write(text, static_cast<size_t>(length) < sizeof text
-                  ? static_cast<size_t>(length)
-                  : sizeof text - 1);
+  if (length > 0) {
+    const size_t written = static_cast<size_t>(length) < sizeof text
+                               ? static_cast<size_t>(length)
+                               : sizeof text - 1;
+    write(text, written);
+    if (HasObserver()) TellMessage(format, text, written, again);
+  }
+  va_end(again);
 }
 
 }  // namespace
@@ -135,7 +175,15 @@ const char* MessageCodeset(const char* codeset) {
   return codeset;
 }
 
-void WriteMessage(const char* text) { WriteText(text, std::strlen(text)); }
+void WriteMessage(const char* text) {
+  const size_t length = std::strlen(text);
+  WriteText(text, length);
+  if (!HasObserver()) return;
+  const MessageEntry* entry = FindMessage(text);
+  TellLine(2, text, length,
+           entry != nullptr ? entry->severity : Severity::Problem,
+           entry != nullptr ? entry->english : nullptr);
+}
 
 // Holds `length` bytes of `text` for standard output; text longer than the
 // buffer goes out at once.
@@ -159,10 +207,14 @@ void WriteProgress(const char* name) {
   const int length = std::snprintf(line, sizeof line, ProgressFormat, name);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof line) return;
   HoldOutput(line, static_cast<size_t>(length));
+  if (HasObserver())
+    TellLine(1, line, static_cast<size_t>(length), Severity::Info, nullptr);
 }
 
 void WriteStandardOutput(const char* text) {
   HoldOutput(text, std::strlen(text));
+  if (HasObserver())
+    TellLine(1, text, std::strlen(text), Severity::Info, nullptr);
 }
 
 void FlushProgress() {

@@ -1,23 +1,48 @@
-// What the page calls besides the tool's entry routine.
+// What the page calls in the tool: one run with its account, and the zip of
+// the files written.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "archives/zip_writer.h"
+#include "tool/disk_walk.h"
+#include "tool/run_account.h"
+#include "tool/walk_observer.h"
 
 namespace {
 
-// A run writes at most the catalogue's 24 names.
+// A run writes at most the catalogue's 24 names, each shorter than this.
 constexpr int32_t MaxNames = 64;
+constexpr int32_t MaxNameSize = 16;
+
+tool::RunAccount account;
 
 }  // namespace
+
+// Runs the tool on the image or archive `imagePath`, as the command line
+// would with that one argument, writing the files into the working
+// directory, and the run's account (see RunAccount) to `accountPath`.
+// Returns the exit status, or -1 when the account cannot be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_run(const char* imagePath,
+                                                   const char* accountPath) {
+  std::FILE* out = std::fopen(accountPath, "w");
+  if (out == nullptr) return -1;
+  account.Start(out);
+  tool::SetWalkObserver(&account);
+  const char* const argv[] = {"d88extract", imagePath, nullptr};
+  const int status = tool::RunTool(2, argv, "d88extract");
+  tool::SetWalkObserver(nullptr);
+  const bool written = account.Finish();
+  return std::fclose(out) == 0 && written ? status : -1;
+}
 
 // Writes the output files of the working directory named in `names`, one
 // per line, into the zip `zipPath`; 1 when it was written whole, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_save_zip(const char* zipPath,
                                                         const char* names) {
-  static char copy[MaxNames * 16];
+  static char copy[MaxNames * MaxNameSize];
   if (std::strlen(names) >= sizeof copy) return 0;
   std::strcpy(copy, names);
   const char* list[MaxNames];

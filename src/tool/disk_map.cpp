@@ -1,0 +1,114 @@
+#include "tool/disk_map.h"
+
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+// A track holds at most this many records that the map looks at; a track
+// of more is drawn from its first ones.
+constexpr int32_t MaxMappedRecords = 512;
+d88::TrackRecord records[MaxMappedRecords];
+
+// Two records' data, compared in full: a data length is at most 65535.
+constexpr int32_t MaxData = 65535;
+uint8_t first[MaxData];
+uint8_t second[MaxData];
+
+bool SameId(const d88::TrackRecord& a, const d88::TrackRecord& b) {
+  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
+}
+
+// Whether `a` and `b`, of one ID, hold other data.
+bool Differ(d88::D88Image& reader, const d88::TrackRecord& a,
+            const d88::TrackRecord& b) {
+  if (a.length != b.length) return true;
+  const int32_t got = reader.ReadRecord(a, first, MaxData);
+  return reader.ReadRecord(b, second, MaxData) != got ||
+         std::memcmp(first, second, static_cast<size_t>(got)) != 0;
+}
+
+// Whether the image ends inside the data of `record`.
+bool IsCut(d88::D88Image& reader, const d88::TrackRecord& record) {
+  return reader.ReadRecord(record, first, MaxData) < record.length;
+}
+
+char Worse(char now, char found) {
+  // A failed read outweighs a copy, which outweighs a cut, which outweighs
+  // a sector read fine.
+  static const char order[] = {CellAbsent, CellHeld, CellCut, CellTwice,
+                               CellFailed};
+  int32_t a = 0;
+  int32_t b = 0;
+  for (int32_t i = 0; i < 5; ++i) {
+    if (order[i] == now) a = i;
+    if (order[i] == found) b = i;
+  }
+  return b > a ? found : now;
+}
+
+void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row) {
+  int32_t count = reader.ReadTrackRecords(track, records, MaxMappedRecords);
+  if (count > MaxMappedRecords) count = MaxMappedRecords;
+  for (int32_t i = 0; i < count; ++i) {
+    const d88::TrackRecord& record = records[i];
+    char cell = CellHeld;
+    if (IsCut(reader, record)) cell = CellCut;
+    bool twice = false;
+    for (int32_t j = 0; j < count && !twice; ++j)
+      twice = j != i && SameId(record, records[j]) &&
+              Differ(reader, record, records[j]);
+    if (twice) {
+      cell = Worse(cell, CellTwice);
+      ++map->twice;
+    }
+    if (record.Failed()) {
+      cell = CellFailed;
+      ++map->marked;
+    }
+    if (record.r >= 1 && record.r <= MaxMapSectors) {
+      if (record.r > map->sectors) map->sectors = record.r;
+      row[record.r - 1] = Worse(row[record.r - 1], cell);
+    }
+  }
+}
+
+char Upper(char cell) {
+  return cell >= 'a' && cell <= 'z' ? static_cast<char>(cell - 'a' + 'A')
+                                    : cell;
+}
+
+}  // namespace
+
+void MapDisk(d88::D88Image& reader, const DiskKind* kind, DiskMap* map) {
+  map->tracks = 0;
+  map->sectors = 16;
+  map->marked = map->twice = map->missing = 0;
+  for (int32_t t = 0; t < d88::MaxTracks; ++t) {
+    char* row = map->cells[t];
+    std::memset(row, CellAbsent, MaxMapSectors);
+    row[MaxMapSectors] = '\0';
+    MapTrack(reader, t, map, row);
+  }
+  for (int32_t t = 0; t < d88::MaxTracks; ++t) {
+    char* row = map->cells[t];
+    for (int32_t r = 1; r <= MaxMapSectors; ++r) {
+      const bool used = kind != nullptr ? CatalogueUses(*kind, t, r)
+                                        : t == IdTrack && r == IdSector;
+      char& cell = row[r - 1];
+      if (cell != CellAbsent || used) map->tracks = t + 1;
+      if (!used) continue;
+      if (cell == CellAbsent) {
+        cell = 'M';
+        ++map->missing;
+      } else {
+        cell = Upper(cell);
+      }
+    }
+  }
+  for (int32_t t = 0; t < d88::MaxTracks; ++t)
+    map->cells[t][map->sectors] = '\0';
+}
+
+}  // namespace tool

@@ -1,0 +1,177 @@
+#include "tool/run_account.h"
+
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+const char* FindingName(DiskFinding finding) {
+  switch (finding) {
+    case DiskFinding::System:
+      return "system";
+    case DiskFinding::Scenario:
+      return "scenario";
+    case DiskFinding::Campaign:
+      return "campaign";
+    case DiskFinding::NoIdSector:
+      return "no-id";
+    case DiskFinding::OtherBytes:
+      break;
+  }
+  return "other";
+}
+
+const char* ResultName(FileResult result) {
+  switch (result) {
+    case FileResult::Complete:
+      return "complete";
+    case FileResult::Missing:
+      return "missing";
+    case FileResult::Incomplete:
+      return "incomplete";
+    case FileResult::WriteFailed:
+      break;
+  }
+  return "write-failed";
+}
+
+// The kind a finding names; false for a disk of none of them.
+bool KindOf(DiskFinding finding, DiskKind* kind) {
+  switch (finding) {
+    case DiskFinding::System:
+      *kind = DiskKind::System;
+      return true;
+    case DiskFinding::Scenario:
+      *kind = DiskKind::Scenario;
+      return true;
+    case DiskFinding::Campaign:
+      *kind = DiskKind::Campaign;
+      return true;
+    case DiskFinding::NoIdSector:
+    case DiskFinding::OtherBytes:
+      break;
+  }
+  return false;
+}
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+void RunAccount::Start(std::FILE* to) {
+  out = to;
+  first = true;
+  std::fputs("{\"events\": [", out);
+}
+
+bool RunAccount::Finish() {
+  std::fputs("\n]}\n", out);
+  const bool written = std::ferror(out) == 0;
+  reader.Open(static_cast<const d88::PathChar*>(nullptr));
+  out = nullptr;
+  return written;
+}
+
+void RunAccount::BeginEvent(const char* name) {
+  std::fprintf(out, "%s\n{\"event\": \"%s\"", first ? "" : ",", name);
+  first = false;
+}
+
+void RunAccount::Hex(const char* bytes, size_t length) {
+  std::fputc('"', out);
+  for (size_t i = 0; i < length; ++i)
+    std::fprintf(out, "%02x", static_cast<unsigned char>(bytes[i]));
+  std::fputc('"', out);
+}
+
+void RunAccount::Text(const char* text) {
+  std::fputc('"', out);
+  for (; *text != '\0'; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c == '"' || c == '\\')
+      std::fprintf(out, "\\%c", c);
+    else if (c < 0x20 || c >= 0x7F)
+      std::fprintf(out, "\\u%04x", c);  // English is ASCII; nothing else
+    else
+      std::fputc(c, out);
+  }
+  std::fputc('"', out);
+}
+
+void RunAccount::BeginImage(d88::ByteSource& source, const char* member) {
+  reader.Open(source);
+  BeginEvent("image");
+  std::fputs(", \"member\": ", out);
+  if (member == nullptr)
+    std::fputs("null", out);
+  else
+    Hex(member, std::strlen(member));
+  std::fputs("}", out);
+}
+
+void RunAccount::Disk(int32_t index, DiskFinding finding) {
+  d88::DiskInfo info;
+  const bool known = reader.GetDisk(index, &info);
+  reader.SelectDisk(index);
+  DiskKind kind;
+  const bool recognised = KindOf(finding, &kind);
+  MapDisk(reader, recognised ? &kind : nullptr, &map);
+  BeginEvent("disk");
+  std::fprintf(out, ", \"index\": %d, \"name\": ", static_cast<int>(index));
+  Hex(info.name, known ? std::strlen(info.name) : 0);
+  std::fprintf(out,
+               ", \"media\": %d, \"protected\": %s, \"finding\": \"%s\", "
+               "\"marked\": %d, \"twice\": %d, \"missing\": %d, "
+               "\"sectors\": %d, \"tracks\": [",
+               static_cast<int>(info.media), Bool(info.writeProtected),
+               FindingName(finding), static_cast<int>(map.marked),
+               static_cast<int>(map.twice), static_cast<int>(map.missing),
+               static_cast<int>(map.sectors));
+  for (int32_t t = 0; t < map.tracks; ++t)
+    std::fprintf(out, "%s\"%s\"", t == 0 ? "" : ", ", map.cells[t]);
+  std::fputs("]}", out);
+}
+
+void RunAccount::File(const FileAccount& file) {
+  BeginEvent("file");
+  std::fputs(", \"name\": ", out);
+  Text(file.name);
+  std::fprintf(out, ", \"result\": \"%s\", \"kept\": %d, \"size\": %d",
+               ResultName(file.result), static_cast<int>(file.kept),
+               static_cast<int>(file.size));
+  const d88::SectorReport& report = file.report;
+  if (report.Failed())
+    std::fprintf(out, ", \"failed\": [%d, %d]",
+                 static_cast<int>(report.failedTrack),
+                 static_cast<int>(report.failedSector));
+  else
+    std::fputs(", \"failed\": null", out);
+  if (report.Duplicated())
+    std::fprintf(out, ", \"twice\": [%d, %d]}",
+                 static_cast<int>(report.duplicateTrack),
+                 static_cast<int>(report.duplicateSector));
+  else
+    std::fputs(", \"twice\": null}", out);
+}
+
+void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
+  BeginEvent("end");
+  std::fprintf(out,
+               ", \"moreDisks\": %s, \"readFailed\": %s, \"truncated\": %s}",
+               Bool(moreDisks), Bool(readFailed), Bool(truncated));
+}
+
+void RunAccount::Line(int32_t stream, const char* bytes, size_t length,
+                      Severity severity, const char* english) {
+  BeginEvent("line");
+  std::fprintf(out, ", \"stream\": %d, \"severity\": \"%s\", \"bytes\": ",
+               static_cast<int>(stream),
+               severity == Severity::Problem ? "problem" : "info");
+  Hex(bytes, length);
+  std::fputs(", \"english\": ", out);
+  Text(english);
+  std::fputs("}", out);
+}
+
+}  // namespace tool
