@@ -1,49 +1,94 @@
-// One run of the tool, in a worker of its own: the chosen file is read in
-// place (WORKERFS), the outputs are written into the worker's memory, and
-// both standard streams come back byte for byte, line by line, in the
-// run's order. The worker is thrown away after the run.
+// Runs the tool for the page. The tool's code is fetched and compiled once,
+// when the worker starts; each chosen file gets an instance of its own, as
+// each command-line run gets a process, reading the file in place
+// (WORKERFS) and writing into its own memory. The files of one set pass
+// from each instance's folder to the next one's, as the command line's
+// runs share the working directory.
 'use strict';
 
-importScripts('d88extract.js');
+importScripts('protocol.js');
 
-onmessage = async (event) => {
-  const file = event.data.file;
-  const pending = {1: [], 2: []};
-  const flush = (stream) => {
-    const bytes = new Uint8Array(pending[stream]);
-    pending[stream] = [];
-    postMessage({type: 'line', stream, bytes}, [bytes.buffer]);
-  };
-  const put = (stream, byte) => {
-    if (byte === null) return;
-    pending[stream].push(byte & 0xFF);
-    if (byte === 10) flush(stream);
-  };
-  const tool = await D88Extract({
-    thisProgram: 'd88extract',
-    // Both streams as bytes: emscripten's terminal would read them as
-    // UTF-8, and the messages are Shift_JIS.
-    preRun: [(module) => module.FS.init(
-        null, (byte) => put(1, byte), (byte) => put(2, byte))],
-  });
-  const fs = tool.FS;
-  fs.mkdir('/input');
-  fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
-  fs.mkdir('/work');
-  fs.chdir('/work');
-  const status = tool.callMain(['/input/' + file.name]);
-  for (const stream of [1, 2]) {
-    if (pending[stream].length > 0) flush(stream);
+let compiled = null;
+
+function startFailed(reason) {
+  postMessage({type: Protocol.StartFailed, reason: String(reason)});
+}
+
+async function start() {
+  if (typeof WebAssembly !== 'object') return startFailed('no WebAssembly');
+  try {
+    importScripts('d88extract.js');
+    const response = await fetch('d88extract.wasm');
+    if (!response.ok) throw new Error(`d88extract.wasm: ${response.status}`);
+    compiled = await WebAssembly.compile(await response.arrayBuffer());
+  } catch (error) {
+    return startFailed(error);
   }
-  const names = fs.readdir('/work').filter((n) => n !== '.' && n !== '..');
-  names.sort();
-  const files = names.map((name) => ({name, bytes: fs.readFile(name)}));
+  postMessage({type: Protocol.Ready});
+}
+
+// A fresh instance of the compiled tool; its streams go nowhere, since the
+// account carries every line it writes.
+function instantiate() {
+  return D88Extract({
+    thisProgram: 'd88extract',
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports)
+          .then((instance) => receive(instance, compiled));
+      return {};
+    },
+    preRun: [(module) => module.FS.init(null, () => {}, () => {})],
+  });
+}
+
+function filesIn(fs, dir) {
+  return fs.readdir(dir).filter((n) => n !== '.' && n !== '..').sort();
+}
+
+async function run(files) {
+  let status = 0;
+  let memory = 0;
+  let written = new Map();
+  let tool = null;
+  for (let index = 0; index < files.length; ++index) {
+    const file = files[index];
+    tool = await instantiate();
+    const fs = tool.FS;
+    fs.mkdir('/input');
+    fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
+    fs.mkdir('/work');
+    for (const [name, bytes] of written) fs.writeFile('/work/' + name, bytes);
+    fs.chdir('/work');
+    const code = tool.ccall('d88extract_run', 'number', ['string', 'string'],
+                            ['/input/' + file.name, '/account.json']);
+    let account = null;
+    try {
+      account = JSON.parse(fs.readFile('/account.json', {encoding: 'utf8'}));
+    } catch (error) {
+      account = null;
+    }
+    const fileStatus = code < 0 ? 1 : code;
+    if (fileStatus !== 0) status = 1;
+    written = new Map(filesIn(fs, '/work').map(
+        (name) => [name, fs.readFile('/work/' + name)]));
+    memory = Math.max(memory, tool.HEAP8 ? tool.HEAP8.length : 0);
+    postMessage({type: Protocol.FileDone, index, name: file.name,
+                 status: fileStatus, account});
+  }
+  const names = [...written.keys()];
   let zip = null;
-  if (names.length > 0 &&
+  if (tool && names.length > 0 &&
       tool.ccall('d88extract_save_zip', 'number', ['string', 'string'],
                  ['/files.zip', names.join('\n')]) === 1)
-    zip = fs.readFile('/files.zip');
-  // The memory the run took at its peak: the tool's memory only grows.
-  const memory = tool.HEAP8 ? tool.HEAP8.length : 0;
-  postMessage({type: 'done', status, files, zip, memory});
+    zip = tool.FS.readFile('/files.zip');
+  const list = names.map((name) => ({name, bytes: written.get(name)}));
+  postMessage({type: Protocol.RunDone, status, files: list, zip, memory});
+}
+
+onmessage = (event) => {
+  if (event.data.type !== Protocol.Run) return;
+  run(event.data.files).catch((error) =>
+    postMessage({type: Protocol.RunFailed, reason: String(error)}));
 };
+
+start();

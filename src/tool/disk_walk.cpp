@@ -138,6 +138,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
   archives::ArchiveImages images;
   const archives::ArchiveResult result =
       archives::ReadArchiveImages(source, kind, &images);
+  Observer().Archive(result);
   int status = 1;
   if (const char* message = ArchiveMessage(result)) {
     WriteMessage(message);

@@ -11,6 +11,7 @@ struct MessageEntry {
   const char* text;     // the message, or its format, as messages.h has it
   const char* english;  // its English text, with the same conversions
   Severity severity;
+  bool ofFile;  // a message about one output file, named in it
 };
 
 // The entry of the message (or format) whose bytes are `text`; nullptr for

@@ -113,25 +113,31 @@ void WriteText(const char* text, size_t length) {
   WriteRaw(text, length);
 }
 
-// Tells the observer of a line written to `stream`: its `length` bytes and
-// severity, and its English text, `english` (a format, with `arguments`)
-// or, when nullptr, the line itself.
+// Tells the observer of a line written to `stream`: its `length` bytes,
+// and what `entry` of the message table says of it, its English formatted
+// with `arguments`; with no entry, the line is its own English, news on
+// standard output and a problem on standard error (the usage line).
 void TellLine(int32_t stream, const char* bytes, size_t length,
-              Severity severity, const char* english, va_list arguments) {
-  if (english == nullptr) {
-    Observer().Line(stream, bytes, length, severity, bytes);
+              const MessageEntry* entry, va_list arguments) {
+  const Severity severity =
+      entry != nullptr ? entry->severity
+                       : (stream == 1 ? Severity::Info : Severity::Problem);
+  const bool ofFile = entry != nullptr && entry->ofFile;
+  if (entry == nullptr) {
+    Observer().Line(stream, bytes, length, severity, bytes, ofFile);
     return;
   }
   char text[MaxMessageSize];
-  if (std::vsnprintf(text, sizeof text, english, arguments) < 0) text[0] = 0;
-  Observer().Line(stream, bytes, length, severity, text);
+  if (std::vsnprintf(text, sizeof text, entry->english, arguments) < 0)
+    text[0] = 0;
+  Observer().Line(stream, bytes, length, severity, text, ofFile);
 }
 
 void TellLine(int32_t stream, const char* bytes, size_t length,
-              Severity severity, const char* english, ...) {
+              const MessageEntry* entry, ...) {
   va_list arguments;
-  va_start(arguments, english);
-  TellLine(stream, bytes, length, severity, english, arguments);
+  va_start(arguments, entry);
+  TellLine(stream, bytes, length, entry, arguments);
   va_end(arguments);
 }
 
@@ -139,10 +145,7 @@ void TellLine(int32_t stream, const char* bytes, size_t length,
 // `length` bytes of `text`, with the arguments it was formatted with.
 void TellMessage(const char* format, const char* text, size_t length,
                  va_list arguments) {
-  const MessageEntry* entry = FindMessage(format);
-  TellLine(2, text, length,
-           entry != nullptr ? entry->severity : Severity::Problem,
-           entry != nullptr ? entry->english : nullptr, arguments);
+  TellLine(2, text, length, FindMessage(format), arguments);
 }
 
 // Formats the message into a buffer of its own and hands it to `write`, cut
@@ -179,10 +182,7 @@ void WriteMessage(const char* text) {
   const size_t length = std::strlen(text);
   WriteText(text, length);
   if (!HasObserver()) return;
-  const MessageEntry* entry = FindMessage(text);
-  TellLine(2, text, length,
-           entry != nullptr ? entry->severity : Severity::Problem,
-           entry != nullptr ? entry->english : nullptr);
+  TellLine(2, text, length, FindMessage(text));
 }
 
 // Holds `length` bytes of `text` for standard output; text longer than the
@@ -207,14 +207,12 @@ void WriteProgress(const char* name) {
   const int length = std::snprintf(line, sizeof line, ProgressFormat, name);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof line) return;
   HoldOutput(line, static_cast<size_t>(length));
-  if (HasObserver())
-    TellLine(1, line, static_cast<size_t>(length), Severity::Info, nullptr);
+  if (HasObserver()) TellLine(1, line, static_cast<size_t>(length), nullptr);
 }
 
 void WriteStandardOutput(const char* text) {
   HoldOutput(text, std::strlen(text));
-  if (HasObserver())
-    TellLine(1, text, std::strlen(text), Severity::Info, nullptr);
+  if (HasObserver()) TellLine(1, text, std::strlen(text), nullptr);
 }
 
 void FlushProgress() {

@@ -55,6 +55,28 @@ bool KindOf(DiskFinding finding, DiskKind* kind) {
   return false;
 }
 
+const char* ArchiveResultName(archives::ArchiveResult result) {
+  switch (result) {
+    case archives::ArchiveResult::Complete:
+      return "complete";
+    case archives::ArchiveResult::UpToFailure:
+      return "up-to-failure";
+    case archives::ArchiveResult::NoImage:
+      return "no-image";
+    case archives::ArchiveResult::TooLarge:
+      return "too-large";
+    case archives::ArchiveResult::Unsupported:
+      return "unsupported";
+    case archives::ArchiveResult::UnknownFormat:
+      return "unknown-format";
+    case archives::ArchiveResult::Encrypted:
+      return "encrypted";
+    case archives::ArchiveResult::Nested:
+      break;
+  }
+  return "nested";
+}
+
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
@@ -97,6 +119,11 @@ void RunAccount::Text(const char* text) {
       std::fputc(c, out);
   }
   std::fputc('"', out);
+}
+
+void RunAccount::Archive(archives::ArchiveResult result) {
+  BeginEvent("archive");
+  std::fprintf(out, ", \"result\": \"%s\"}", ArchiveResultName(result));
 }
 
 void RunAccount::BeginImage(d88::ByteSource& source, const char* member) {
@@ -163,7 +190,7 @@ void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
 }
 
 void RunAccount::Line(int32_t stream, const char* bytes, size_t length,
-                      Severity severity, const char* english) {
+                      Severity severity, const char* english, bool ofFile) {
   BeginEvent("line");
   std::fprintf(out, ", \"stream\": %d, \"severity\": \"%s\", \"bytes\": ",
                static_cast<int>(stream),
@@ -171,7 +198,7 @@ void RunAccount::Line(int32_t stream, const char* bytes, size_t length,
   Hex(bytes, length);
   std::fputs(", \"english\": ", out);
   Text(english);
-  std::fputs("}", out);
+  std::fprintf(out, ", \"ofFile\": %s}", Bool(ofFile));
 }
 
 }  // namespace tool

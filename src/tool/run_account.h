@@ -13,6 +13,9 @@ namespace tool {
 
 // Writes {"events": [...]} to `out`, one object per step, in the run's
 // order:
+//   {"event": "archive", "result": "complete" | "up-to-failure" |
+//    "no-image" | "too-large" | "unsupported" | "unknown-format" |
+//    "encrypted" | "nested"}
 //   {"event": "image", "member": HEX | null}
 //   {"event": "disk", "index": I, "name": HEX, "media": M, "protected": B,
 //    "finding": "system" | "scenario" | "campaign" | "no-id" | "other",
@@ -23,7 +26,7 @@ namespace tool {
 //    "failed": [T, R] | null, "twice": [T, R] | null}
 //   {"event": "end", "moreDisks": B, "readFailed": B, "truncated": B}
 //   {"event": "line", "stream": 1 | 2, "severity": "info" | "problem",
-//    "bytes": HEX, "english": "..."}
+//    "bytes": HEX, "english": "...", "ofFile": B}
 // Names and lines come as the hex of their bytes (a disk's name is the
 // disk's own, in any encoding); the page decodes them and shows them as text.
 // An instance holds a reader of its own (about half a megabyte), which maps
@@ -35,12 +38,13 @@ class RunAccount final : public WalkObserver {
   // Ends the account; true when every byte of it was written.
   bool Finish();
 
+  void Archive(archives::ArchiveResult result) override;
   void BeginImage(d88::ByteSource& source, const char* member) override;
   void Disk(int32_t index, DiskFinding finding) override;
   void File(const FileAccount& file) override;
   void EndImage(bool moreDisks, bool readFailed, bool truncated) override;
   void Line(int32_t stream, const char* bytes, size_t length, Severity severity,
-            const char* english) override;
+            const char* english, bool ofFile) override;
 
  private:
   void BeginEvent(const char* name);

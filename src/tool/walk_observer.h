@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archives/archive_images.h"
 #include "d88/byte_source.h"
 #include "d88/d88_image.h"
 
@@ -60,11 +61,16 @@ class WalkObserver {
   // of it failed, or it was cut inside a disk where the walk needed bytes.
   virtual void EndImage(bool /*moreDisks*/, bool /*readFailed*/,
                         bool /*truncated*/) {}
+  // The archive that the file is was read, with `result`; its members, if
+  // any, follow as images.
+  virtual void Archive(archives::ArchiveResult /*result*/) {}
   // The tool wrote a line: its bytes as they went out (Shift_JIS or ASCII)
-  // on standard output (1) or standard error (2), and the same in English.
+  // on standard output (1) or standard error (2), and the same in English;
+  // `ofFile` when it is a message about one output file (which File has
+  // told of already, or tells next).
   virtual void Line(int32_t /*stream*/, const char* /*bytes*/,
                     size_t /*length*/, Severity /*severity*/,
-                    const char* /*english*/) {}
+                    const char* /*english*/, bool /*ofFile*/) {}
 
  protected:
   ~WalkObserver() = default;

@@ -42,7 +42,8 @@ class Recorder final : public tool::WalkObserver {
                     (readFailed ? " failed" : "") + (truncated ? " cut" : ""));
   }
   void Line(int32_t stream, const char* bytes, size_t length,
-            tool::Severity severity, const char* english) override {
+            tool::Severity severity, const char* english,
+            bool /*ofFile*/) override {
     lines += std::string(bytes, length);
     steps.push_back(
         "line " + std::to_string(stream) +

@@ -1,0 +1,253 @@
+// Draws a run from the tool's accounts: the summary, the messages by
+// severity, every disk with its picture, the files. Every name that comes
+// from the user's files is set as text, never as markup.
+'use strict';
+
+const Render = (() => {
+  const sjis = new TextDecoder('shift_jis');
+  const utf8 = new TextDecoder('utf-8', {fatal: true});
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const setKinds = ['system', 'scenario', 'campaign'];
+
+  function bytesOf(hex) {
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i)
+      bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+  // A member's name: UTF-8 where libarchive could convert it, else as an
+  // old Japanese archive holds it.
+  function memberName(hex) {
+    const bytes = bytesOf(hex);
+    try {
+      return utf8.decode(bytes);
+    } catch (error) {
+      return sjis.decode(bytes);
+    }
+  }
+
+  function element(tag, attributes = {}, text = null) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes))
+      node.setAttribute(name, value);
+    if (text !== null) node.textContent = text;
+    return node;
+  }
+
+  // One file's account as the page uses it: its disks (each with the files
+  // written from it), its file results, its lines, its archive and ends.
+  function readAccount(name, account) {
+    const read = {name, disks: [], files: [], lines: [], archive: null,
+                  ends: []};
+    let member = null;
+    let disk = null;
+    for (const event of (account && account.events) || []) {
+      if (event.event === 'archive') read.archive = event.result;
+      if (event.event === 'image') {
+        member = event.member === null ? null : memberName(event.member);
+        disk = null;
+      }
+      if (event.event === 'disk') {
+        disk = Object.assign({}, event, {
+          source: member === null ? name : `${name}/${member}`,
+          member,
+          label: sjis.decode(bytesOf(event.name)),
+          kind: setKinds.includes(event.finding) ? event.finding : 'other',
+          written: [],
+        });
+        read.disks.push(disk);
+      }
+      if (event.event === 'file') {
+        read.files.push(event);
+        if (disk && event.result !== 'missing' &&
+            event.result !== 'write-failed')
+          disk.written.push(event.name);
+      }
+      if (event.event === 'end') read.ends.push(event);
+      if (event.event === 'line') read.lines.push(event);
+    }
+    return read;
+  }
+
+  function problemsOf(file, text) {
+    const out = [];
+    if (file.result === 'missing') out.push(text.fileMissing(file.name));
+    if (file.result === 'incomplete')
+      out.push(text.fileIncomplete(file.name, file.kept, file.size));
+    if (file.result === 'write-failed')
+      out.push(text.fileWriteFailed(file.name));
+    if (file.failed) out.push(text.fileMarked(file.name, ...file.failed));
+    if (file.twice) out.push(text.fileTwice(file.name, ...file.twice));
+    return out;
+  }
+
+  function list(items) {
+    const ul = element('ul');
+    for (const item of items) ul.appendChild(element('li', {}, item));
+    return ul;
+  }
+
+  // What went wrong beside the files: the problem lines that are about no
+  // one file (an archive's, a cut image's, too many disks); the files' own
+  // are among the affected files already.
+  function otherProblems(reads, lang) {
+    const out = [];
+    for (const read of reads) {
+      for (const line of read.lines) {
+        if (line.severity !== 'problem' || line.ofFile) continue;
+        const shown = lang === 'ja' ? sjis.decode(bytesOf(line.bytes)) :
+                                      line.english;
+        out.push(`${read.name}: ${shown.trim()}`);
+      }
+    }
+    return [...new Set(out)];
+  }
+
+  function summary(node, run, text, lang) {
+    const {reads, status, files} = run;
+    const found = new Set(reads.flatMap((r) => r.disks.map((d) => d.kind)));
+    const outcome = status !== 0 ? 'problems' :
+        files.length === 0 ? 'nothing' : 'complete';
+    node.dataset.outcome = outcome;
+    node.removeAttribute('aria-busy');
+    node.textContent = '';
+    node.appendChild(element('h2', {}, text[outcome]));
+    node.appendChild(element('p', {class: 'chosen'},
+                             text.chosen(reads.map((r) => r.name).join(', '))));
+    node.appendChild(element('p', {}, text.wrote(files.length)));
+    const missingKinds = setKinds.filter((k) => !found.has(k))
+                             .map((k) => text.kind[k]);
+    if (outcome === 'problems') {
+      const affected = [...new Set(reads.flatMap(
+          (r) => r.files.flatMap((f) => problemsOf(f, text))))];
+      if (affected.length > 0) {
+        node.appendChild(element('p', {}, text.affected));
+        node.appendChild(list(affected));
+      }
+      const other = otherProblems(reads, lang);
+      if (other.length > 0) {
+        node.appendChild(element('p', {}, text.otherProblems));
+        node.appendChild(list(other));
+      }
+      if (missingKinds.length > 0) {
+        node.appendChild(element('p', {}, text.notFound));
+        node.appendChild(list(missingKinds));
+      }
+      node.appendChild(element('p', {class: 'advice'}, text.adviceProblems));
+    } else if (outcome === 'nothing') {
+      for (const read of reads)
+        node.appendChild(element('p', {},
+            `${read.name}: ${text.heldDisks(read.disks.length)}`));
+      node.appendChild(element('p', {class: 'advice'}, text.adviceNothing));
+    } else if (missingKinds.length > 0) {
+      node.appendChild(element('p', {}, text.notInSet));
+      node.appendChild(list(missingKinds));
+    }
+  }
+
+  function log(node, reads, lang) {
+    node.textContent = '';
+    for (const read of reads) {
+      const group = element('section', {'data-file': read.name});
+      group.appendChild(element('h3', {}, read.name));
+      for (const line of read.lines) {
+        const row = element('div', {class: 'line',
+                                    'data-severity': line.severity,
+                                    'data-stream': String(line.stream)});
+        const shown = sjis.decode(bytesOf(line.bytes)).replace(/\n$/, '');
+        row.appendChild(element('span', {class: 'text'}, shown));
+        if (lang !== 'ja' && line.english.replace(/\n$/, '') !== shown)
+          row.appendChild(element('span', {class: 'english', lang: 'en'},
+                                  line.english.replace(/\n$/, '')));
+        group.appendChild(row);
+      }
+      node.appendChild(group);
+    }
+  }
+
+  const colours = {
+    '.': '#ececec', o: '#b9b9b9', O: '#2f8f5b', f: '#d33', F: '#d33',
+    d: '#e39a00', D: '#e39a00', c: '#8a4fc8', C: '#8a4fc8', M: '#111',
+  };
+
+  // Tracks left to right, sectors top to bottom; one path per colour.
+  function picture(disk, text) {
+    const size = 6;
+    const tracks = Math.max(disk.tracks.length, 1);
+    const svg = document.createElementNS(svgNs, 'svg');
+    svg.setAttribute('viewBox', `0 0 ${tracks * size} ${disk.sectors * size}`);
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('class', 'map');
+    const alt = `${text.picture(tracks, disk.sectors)}: ` +
+        text.pictureCounts(disk.marked, disk.twice, disk.missing);
+    svg.setAttribute('aria-label', alt);
+    const title = document.createElementNS(svgNs, 'title');
+    title.textContent = alt;
+    svg.appendChild(title);
+    const paths = {};
+    disk.tracks.forEach((cells, t) => {
+      for (let r = 0; r < cells.length; ++r) {
+        const colour = colours[cells[r]] || colours['.'];
+        paths[colour] = (paths[colour] || '') +
+            `M${t * size} ${r * size}h${size - 1}v${size - 1}h${1 - size}z`;
+      }
+    });
+    for (const [colour, d] of Object.entries(paths)) {
+      const path = document.createElementNS(svgNs, 'path');
+      path.setAttribute('d', d);
+      path.setAttribute('fill', colour);
+      svg.appendChild(path);
+    }
+    return svg;
+  }
+
+  function legend(text) {
+    const ul = element('ul', {class: 'legend'});
+    for (const [cell, words] of Object.entries(text.legend)) {
+      const li = element('li');
+      li.appendChild(element('span', {class: 'swatch',
+                                      style: `background:${colours[cell]}`}));
+      li.appendChild(document.createTextNode(words));
+      ul.appendChild(li);
+    }
+    return ul;
+  }
+
+  function disks(node, reads, text) {
+    node.textContent = '';
+    let any = false;
+    for (const read of reads) {
+      for (const disk of read.disks) {
+        any = true;
+        const figure = element('figure', {
+          'data-disk': String(disk.index),
+          'data-kind': disk.kind,
+          'data-source': disk.source,
+          'data-files': disk.written.join(' '),
+          'data-marked': String(disk.marked),
+        });
+        const caption = element('figcaption');
+        caption.appendChild(element('strong', {},
+            text.diskLine(disk.index + 1, disk.source)));
+        caption.appendChild(document.createTextNode(
+            `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
+            `${text.found[disk.finding]}`));
+        figure.appendChild(caption);
+        figure.appendChild(picture(disk, text));
+        node.appendChild(figure);
+      }
+    }
+    if (any) node.appendChild(legend(text));
+  }
+
+  function files(node, written, text) {
+    node.textContent = '';
+    if (written.length === 0)
+      node.appendChild(element('li', {}, text.noFiles));
+    for (const file of written)
+      node.appendChild(element('li', {},
+          `${file.name} (${file.bytes.length} ${text.bytes})`));
+  }
+
+  return {readAccount, summary, log, disks, files, element};
+})();

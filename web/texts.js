@@ -1,0 +1,157 @@
+// The page's own texts, in English and Japanese. The tool's messages are
+// not here: their English comes with each line of the tool's account.
+'use strict';
+
+const Texts = {
+  en: {
+    about: 'Copies the data files out of a D88 floppy-disk image, or an ' +
+        'archive of images, byte for byte.',
+    privacy: 'Everything happens in this browser: the file is read here ' +
+        'and nothing leaves this computer.',
+    choose: 'Choose the images or archives of the set (several at once if ' +
+        'each disk is a file of its own), or drop them anywhere on the page.',
+    summary: 'Result',
+    disks: 'Disks',
+    log: 'Messages',
+    files: 'Files',
+    zip: 'Save as .zip',
+    folder: 'Save to folder…',
+    bytes: 'bytes',
+    saved: 'Saved to the folder.',
+    saveFailed: 'The files could not be saved to that folder.',
+    running: (names) => `Reading ${names}…`,
+    chosen: (names) => `Chosen: ${names}`,
+    wrote: (n) => n === 1 ? '1 file came out.' : `${n} files came out.`,
+    complete: 'Done: every file of every disk found came out complete.',
+    problems: 'Finished with problems: some files are damaged or missing.',
+    nothing: 'Nothing found: no disk of the set is in this file.',
+    startFailed: 'The page could not start the tool.',
+    startFailedHelp: 'Reload the page. If that does not help, use a current ' +
+        'browser with WebAssembly (Firefox, Chrome, Edge or Safari), or the ' +
+        'command-line d88extract.',
+    runFailed: 'The tool stopped during the run.',
+    affected: 'Affected files:',
+    notFound: 'Disks of the set that did not come out:',
+    otherProblems: 'Also:',
+    notInSet: 'Not in the files chosen:',
+    fileMissing: (name) => `${name}: could not be read; not written.`,
+    fileIncomplete: (name, kept, size) =>
+      `${name}: cut short (${kept} of ${size} bytes).`,
+    fileWriteFailed: (name) => `${name}: could not be written.`,
+    fileMarked: (name, t, r) =>
+      `${name}: the dump records a read error in track ${t}, sector ${r}.`,
+    fileTwice: (name, t, r) =>
+      `${name}: track ${t}, sector ${r} is held twice with other contents; ` +
+      'the first copy was used.',
+    kind: {
+      system: 'the system disk (DRIVER, MUS000 to MUS005)',
+      scenario: 'the scenario disk (MUS100 to MUS108)',
+      campaign: 'the campaign disk (MUS200 to MUS207)',
+    },
+    adviceProblems: 'The files listed were written with the bytes the image ' +
+        'holds. Try another dump of the affected disk; if the file was cut ' +
+        'short, download or copy it again.',
+    heldDisks: (n) => n === 0 ? 'The file holds no disk: it is not a D88 ' +
+        'image.' : n === 1 ? 'The file holds 1 disk, which is not one of ' +
+        'the set.' : `The file holds ${n} disks, none of them one of the set.`,
+    adviceNothing: 'Try another image of the set: the system, scenario or ' +
+        'campaign disk.',
+    diskLine: (n, source) => `Disk ${n} of ${source}`,
+    media: (m) => `media 0x${m.toString(16).padStart(2, '0')}`,
+    unnamed: 'no name',
+    found: {
+      system: 'the system disk',
+      scenario: 'the scenario disk',
+      campaign: 'the campaign disk',
+      'no-id': 'not one of the set: no identification sector (track 75, ' +
+          'sector 1)',
+      other: 'not one of the set: its identification sector holds other bytes',
+    },
+    picture: (tracks, sectors) =>
+      `Tracks 0 to ${tracks - 1} by sectors 1 to ${sectors}`,
+    pictureCounts: (marked, twice, missing) =>
+      `${marked} recorded as read errors, ${twice} held twice, ` +
+      `${missing} needed but missing.`,
+    legend: {
+      O: 'read by the tool', o: 'held', F: 'read error', D: 'held twice',
+      C: 'cut', M: 'needed, missing',
+    },
+    noFiles: 'No file was written.',
+  },
+  ja: {
+    about: 'D88 形式のフロッピーディスクイメージ, またはその書庫から, ' +
+        'データファイルを 1 バイトも変えずに取り出します.',
+    privacy: 'すべてこのブラウザの中で行います. ファイルはここで読み, ' +
+        'このコンピュータの外には何も送りません.',
+    choose: 'セットのイメージか書庫を選んでください (ディスクごとの' +
+        'ファイルなら複数まとめて). ページのどこにドロップしてもかまいません.',
+    summary: '結果',
+    disks: 'ディスク',
+    log: 'メッセージ',
+    files: 'ファイル',
+    zip: '.zip で保存',
+    folder: 'フォルダに保存…',
+    bytes: 'バイト',
+    saved: 'フォルダに保存しました.',
+    saveFailed: 'そのフォルダには保存できませんでした.',
+    running: (names) => `${names} を読み込み中…`,
+    chosen: (names) => `選んだファイル: ${names}`,
+    wrote: (n) => `${n} 個のファイルを取り出しました.`,
+    complete: '完了: 見つかったディスクのファイルはすべて完全に取り出しました.',
+    problems: '問題があります: 壊れているか, 足りないファイルがあります.',
+    nothing: '見つかりません: このファイルにはセットのディスクがありません.',
+    startFailed: 'ページからツールを起動できませんでした.',
+    startFailedHelp: 'ページを再読み込みしてください. それでもだめなら, ' +
+        'WebAssembly に対応した最新のブラウザか, コマンドライン版の ' +
+        'd88extract を使ってください.',
+    runFailed: '実行の途中でツールが止まりました.',
+    affected: '問題のあるファイル:',
+    notFound: '取り出せなかったセットのディスク:',
+    otherProblems: 'ほかに:',
+    notInSet: '選んだファイルにないもの:',
+    fileMissing: (name) => `${name}: 読めませんでした. 書き出していません.`,
+    fileIncomplete: (name, kept, size) =>
+      `${name}: 途中までしかありません (${kept} / ${size} バイト).`,
+    fileWriteFailed: (name) => `${name}: 書き込めませんでした.`,
+    fileMarked: (name, t, r) =>
+      `${name}: トラック ${t}, セクタ ${r} に読み取りエラーの記録があります.`,
+    fileTwice: (name, t, r) =>
+      `${name}: トラック ${t}, セクタ ${r} に内容の違う複製があります. ` +
+      '先のものを使いました.',
+    kind: {
+      system: 'システムディスク (DRIVER, MUS000 から MUS005)',
+      scenario: 'シナリオディスク (MUS100 から MUS108)',
+      campaign: 'キャンペーンディスク (MUS200 から MUS207)',
+    },
+    adviceProblems: '上のファイルはイメージにあるとおりのバイトで書き出し' +
+        'ました. そのディスクの別のダンプを試してください. ファイルが途中で' +
+        '切れているなら, もう一度ダウンロードかコピーをしてください.',
+    heldDisks: (n) => n === 0 ?
+        'ディスクが 1 枚もありません: D88 イメージではありません.' :
+        `このファイルには ${n} 枚のディスクがありますが, どれもセットの` +
+        'ディスクではありません.',
+    adviceNothing: 'セットの別のイメージ (システム, シナリオ, キャンペーン' +
+        'ディスク) を試してください.',
+    diskLine: (n, source) => `${source} のディスク ${n}`,
+    media: (m) => `メディア 0x${m.toString(16).padStart(2, '0')}`,
+    unnamed: '名前なし',
+    found: {
+      system: 'システムディスク',
+      scenario: 'シナリオディスク',
+      campaign: 'キャンペーンディスク',
+      'no-id': 'セットのディスクではありません: 識別セクタ (トラック 75, ' +
+          'セクタ 1) がありません',
+      other: 'セットのディスクではありません: 識別セクタの内容が違います',
+    },
+    picture: (tracks, sectors) =>
+      `トラック 0 から ${tracks - 1}, セクタ 1 から ${sectors}`,
+    pictureCounts: (marked, twice, missing) =>
+      `読み取りエラー ${marked}, 複製 ${twice}, 必要なのに欠けている ` +
+      `${missing}.`,
+    legend: {
+      O: 'ツールが読む', o: 'あり', F: '読み取りエラー', D: '複製',
+      C: '途中で切れている', M: '必要なのに欠けている',
+    },
+    noFiles: '書き出したファイルはありません.',
+  },
+};
