@@ -1,143 +1,182 @@
-// The page: hands the chosen file to the tool in a worker (worker.js) and
-// shows what it wrote. The rules of the walk, the messages and the files
-// are the tool's own; this only shows them.
+// The page: hands the chosen files to the tool in a worker (worker.js) and
+// draws what the tool's account says of each run (render.js). The rules of
+// the walk, the messages and the files are the tool's own.
 'use strict';
 
-const texts = {
-  en: {
-    about: 'Copies the data files out of a D88 floppy-disk image, or an ' +
-        'archive of images, byte for byte.',
-    privacy: 'Everything happens in this browser: the file is read here ' +
-        'and nothing leaves this computer.',
-    choose: 'Choose an image or an archive, or drop it here.',
-    log: 'Run',
-    files: 'Files',
-    zip: 'Save as .zip',
-    folder: 'Save to folder…',
-    bytes: 'bytes',
-    none: 'No file was written.',
-    running: 'Reading',
-    saved: 'Saved to the folder.',
-    failed: 'The run could not be started.',
-  },
-  ja: {
-    about: 'D88 形式のフロッピーディスクイメージ, またはその書庫から, ' +
-        'データファイルを 1 バイトも変えずに取り出します.',
-    privacy: 'すべてこのブラウザの中で行います. ファイルはここで読み, ' +
-        'このコンピュータの外には何も送りません.',
-    choose: 'イメージか書庫を選ぶか, ここにドロップしてください.',
-    log: '実行',
-    files: 'ファイル',
-    zip: '.zip で保存',
-    folder: 'フォルダに保存…',
-    bytes: 'バイト',
-    none: '書き出したファイルはありません.',
-    running: '読み込み中',
-    saved: 'フォルダに保存しました.',
-    failed: '実行を始められませんでした.',
-  },
-};
 const lang = (navigator.language || '').toLowerCase().startsWith('ja') ?
     'ja' : 'en';
-const text = texts[lang];
+const text = Texts[lang];
 document.documentElement.lang = lang;
-for (const element of document.querySelectorAll('[data-text]'))
-  element.textContent = text[element.dataset.text];
+for (const node of document.querySelectorAll('[data-text]'))
+  node.textContent = text[node.dataset.text];
 
 const input = document.getElementById('file');
 const drop = document.getElementById('drop');
+const summary = document.getElementById('summary');
+const save = document.getElementById('save');
+const saved = document.getElementById('saved');
 const log = document.getElementById('log');
+const disks = document.getElementById('disks');
 const list = document.getElementById('files');
 const download = document.getElementById('download');
 const folder = document.getElementById('folder');
-// The tool's messages are Shift_JIS; its other lines are ASCII, which
-// Shift_JIS holds unchanged.
-const decoder = new TextDecoder('shift_jis');
 
+// The worker starts at once, so that the tool is fetched and compiled
+// before the first file comes, and serves every run of the page.
 let worker = null;
-let written = [];
+let toolState = 'starting';  // then 'ready' or 'failed'
+let queued = null;           // files chosen before the tool was ready
+let run = null;              // the run under way, or the last one
 
-function reset() {
-  if (worker) worker.terminate();
-  worker = null;
-  written = [];
+function zipName(name) {
+  const stem = name.replace(/\.(tar\.(gz|bz2|xz)|tgz|tbz2?|txz)$/i, '')
+                   .replace(/\.[^.]*$/, '');
+  return (stem || 'd88extract') + '.zip';
+}
+
+function clear() {
   document.documentElement.removeAttribute('data-status');
   document.documentElement.removeAttribute('data-memory');
   log.textContent = '';
+  disks.textContent = '';
   list.textContent = '';
+  saved.textContent = '';
   if (download.href) URL.revokeObjectURL(download.href);
   download.removeAttribute('href');
   download.removeAttribute('download');
   download.hidden = true;
   folder.hidden = true;
+  save.hidden = true;
 }
 
-function addLine(stream, bytes) {
-  const line = document.createElement('span');
-  if (stream === 2) line.className = 'err';
-  line.textContent = decoder.decode(bytes);
-  log.appendChild(line);
+// The end of a run, in view and focused, phone size included.
+function present() {
+  summary.hidden = false;
+  summary.appendChild(save);
+  summary.scrollIntoView({block: 'start'});
+  summary.focus({preventScroll: true});
 }
 
-function finish(status, files, zip, name) {
-  written = files;
-  if (files.length === 0) {
-    const item = document.createElement('li');
-    item.textContent = text.none;
-    list.appendChild(item);
+function startFailed() {
+  toolState = 'failed';
+  clear();
+  summary.hidden = false;
+  summary.dataset.outcome = 'start-failed';
+  summary.removeAttribute('aria-busy');
+  summary.textContent = '';
+  summary.appendChild(Render.element('h2', {}, text.startFailed));
+  if (run)
+    summary.appendChild(Render.element('p', {class: 'chosen'},
+        text.chosen(run.names.join(', '))));
+  summary.appendChild(Render.element('p', {class: 'advice'},
+                                     text.startFailedHelp));
+  document.documentElement.dataset.status = 'start-failed';
+  present();
+}
+
+function begin(files) {
+  clear();
+  run = {names: files.map((f) => f.name), reads: []};
+  summary.hidden = false;
+  summary.dataset.outcome = 'running';
+  summary.setAttribute('aria-busy', 'true');
+  summary.textContent = '';
+  summary.appendChild(Render.element('h2', {},
+                                     text.running(run.names.join(', '))));
+  if (toolState === 'failed') return startFailed();
+  if (toolState === 'starting') {
+    queued = files;
+    return;
   }
-  for (const file of files) {
-    const item = document.createElement('li');
-    item.textContent = `${file.name} (${file.bytes.length} ${text.bytes})`;
-    list.appendChild(item);
-  }
-  if (zip) {
+  worker.postMessage({type: Protocol.Run, files});
+}
+
+function fileDone(message) {
+  run.reads.push(Render.readAccount(message.name, message.account));
+  Render.log(log, run.reads, lang);
+}
+
+function runDone(message) {
+  const files = message.files;
+  run.files = files;
+  Render.summary(summary, {reads: run.reads, status: message.status, files},
+                 text, lang);
+  Render.disks(disks, run.reads, text);
+  Render.files(list, files, text);
+  save.hidden = files.length === 0;
+  if (message.zip) {
     download.href = URL.createObjectURL(
-        new Blob([zip], {type: 'application/zip'}));
-    download.download = name.replace(/\.[^.]*$/, '') + '.zip';
+        new Blob([message.zip], {type: 'application/zip'}));
+    download.download = zipName(run.names[0]);
     download.hidden = false;
     folder.hidden = !('showDirectoryPicker' in window);
   }
+  document.documentElement.dataset.memory = String(message.memory);
+  present();
   // Set last: the run is over once it is there.
-  document.documentElement.dataset.status = String(status);
+  document.documentElement.dataset.status = String(message.status);
 }
 
-function run(file) {
-  reset();
-  log.textContent = '';
-  worker = new Worker('worker.js');
+function startWorker() {
+  try {
+    worker = new Worker('worker.js');
+  } catch (error) {
+    return startFailed();
+  }
+  worker.onerror = (event) => {
+    event.preventDefault();
+    startFailed();
+  };
   worker.onmessage = (event) => {
     const message = event.data;
-    if (message.type === 'line') addLine(message.stream, message.bytes);
-    if (message.type === 'done') {
-      document.documentElement.dataset.memory = String(message.memory);
-      finish(message.status, message.files, message.zip, file.name);
+    if (message.type === Protocol.Ready) {
+      toolState = 'ready';
+      if (queued) worker.postMessage({type: Protocol.Run, files: queued});
+      queued = null;
+    } else if (message.type === Protocol.StartFailed) {
+      startFailed();
+    } else if (message.type === Protocol.FileDone) {
+      fileDone(message);
+    } else if (message.type === Protocol.RunDone) {
+      runDone(message);
+    } else if (message.type === Protocol.RunFailed) {
+      // The tool's own fault: the page starts it afresh for the next run.
+      worker.terminate();
+      toolState = 'starting';
+      startWorker();
+      Render.summary(summary, {reads: run.reads, status: 1, files: []},
+                     text, lang);
+      summary.insertBefore(Render.element('p', {}, text.runFailed),
+                           summary.children[1] || null);
+      present();
+      document.documentElement.dataset.status = '1';
     }
   };
-  worker.onerror = () => {
-    addLine(2, new TextEncoder().encode(text.failed + '\n'));
-    document.documentElement.dataset.status = '1';
-  };
-  worker.postMessage({file});
 }
 
 input.addEventListener('change', () => {
-  if (input.files.length > 0) run(input.files[0]);
+  if (input.files.length > 0) begin([...input.files]);
   input.value = '';
 });
-drop.addEventListener('dragover', (event) => {
-  event.preventDefault();
-  drop.classList.add('over');
+// A drop anywhere starts a run; the browser never opens the file itself.
+for (const type of ['dragenter', 'dragover'])
+  document.addEventListener(type, (event) => {
+    event.preventDefault();
+    drop.classList.add('over');
+  });
+document.addEventListener('dragleave', (event) => {
+  if (event.relatedTarget === null) drop.classList.remove('over');
 });
-drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-drop.addEventListener('drop', (event) => {
+document.addEventListener('drop', (event) => {
   event.preventDefault();
   drop.classList.remove('over');
-  if (event.dataTransfer.files.length > 0) run(event.dataTransfer.files[0]);
+  const files = [...(event.dataTransfer ? event.dataTransfer.files : [])];
+  if (files.length > 0) begin(files);
 });
 
-// Files of the same names in the folder are replaced, as on the command
-// line.
+// Each file is written in one step: the writable goes to a swap file that
+// takes the name on close, so an earlier file of that name is replaced
+// whole or kept, as on the command line.
 folder.addEventListener('click', async () => {
   let directory;
   try {
@@ -145,11 +184,21 @@ folder.addEventListener('click', async () => {
   } catch (error) {
     return;  // the user chose no folder
   }
-  for (const file of written) {
-    const handle = await directory.getFileHandle(file.name, {create: true});
-    const stream = await handle.createWritable();
-    await stream.write(file.bytes);
-    await stream.close();
+  saved.textContent = '';
+  for (const file of run.files) {
+    let stream = null;
+    try {
+      const handle = await directory.getFileHandle(file.name, {create: true});
+      stream = await handle.createWritable();
+      await stream.write(file.bytes);
+      await stream.close();
+    } catch (error) {
+      if (stream) await stream.abort().catch(() => {});
+      saved.textContent = text.saveFailed;
+      return;
+    }
   }
-  addLine(1, new TextEncoder().encode(text.saved + '\n'));
+  saved.textContent = text.saved;
 });
+
+startWorker();

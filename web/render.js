@@ -51,7 +51,9 @@ const Render = (() => {
         disk = Object.assign({}, event, {
           source: member === null ? name : `${name}/${member}`,
           member,
-          label: sjis.decode(bytesOf(event.name)),
+          // A header of another kind of file may hold any bytes.
+          label: sjis.decode(bytesOf(event.name))
+              .replace(/[\u0000-\u001f\u007f]/g, '\ufffd'),
           kind: setKinds.includes(event.finding) ? event.finding : 'other',
           written: [],
         });
@@ -117,6 +119,10 @@ const Render = (() => {
     node.appendChild(element('p', {}, text.wrote(files.length)));
     const missingKinds = setKinds.filter((k) => !found.has(k))
                              .map((k) => text.kind[k]);
+    // A disk of the set lost, rather than never there: the file ended or
+    // failed before all of it was read.
+    const lost = reads.some((r) => r.archive === 'up-to-failure' ||
+        r.ends.some((e) => e.truncated || e.readFailed));
     if (outcome === 'problems') {
       const affected = [...new Set(reads.flatMap(
           (r) => r.files.flatMap((f) => problemsOf(f, text))))];
@@ -130,14 +136,17 @@ const Render = (() => {
         node.appendChild(list(other));
       }
       if (missingKinds.length > 0) {
-        node.appendChild(element('p', {}, text.notFound));
+        node.appendChild(element('p', {}, lost ? text.notFound :
+                                                 text.notInSet));
         node.appendChild(list(missingKinds));
       }
       node.appendChild(element('p', {class: 'advice'}, text.adviceProblems));
     } else if (outcome === 'nothing') {
-      for (const read of reads)
-        node.appendChild(element('p', {},
-            `${read.name}: ${text.heldDisks(read.disks.length)}`));
+      for (const read of reads) {
+        const sectors = read.disks.some((d) => d.records > 0);
+        node.appendChild(element('p', {}, `${read.name}: ` +
+            (sectors ? text.heldDisks(read.disks.length) : text.notD88)));
+      }
       node.appendChild(element('p', {class: 'advice'}, text.adviceNothing));
     } else if (missingKinds.length > 0) {
       node.appendChild(element('p', {}, text.notInSet));
@@ -205,8 +214,7 @@ const Render = (() => {
     const ul = element('ul', {class: 'legend'});
     for (const [cell, words] of Object.entries(text.legend)) {
       const li = element('li');
-      li.appendChild(element('span', {class: 'swatch',
-                                      style: `background:${colours[cell]}`}));
+      li.appendChild(element('span', {class: `swatch cell-${cell}`}));
       li.appendChild(document.createTextNode(words));
       ul.appendChild(li);
     }

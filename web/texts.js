@@ -51,9 +51,10 @@ const Texts = {
     adviceProblems: 'The files listed were written with the bytes the image ' +
         'holds. Try another dump of the affected disk; if the file was cut ' +
         'short, download or copy it again.',
-    heldDisks: (n) => n === 0 ? 'The file holds no disk: it is not a D88 ' +
-        'image.' : n === 1 ? 'The file holds 1 disk, which is not one of ' +
-        'the set.' : `The file holds ${n} disks, none of them one of the set.`,
+    heldDisks: (n) => n === 1 ? 'The file holds 1 disk, which is not one ' +
+        'of the set.' : `The file holds ${n} disks, none of them one of the ` +
+        'set.',
+    notD88: 'This is not a D88 image: no disk with a sector is in it.',
     adviceNothing: 'Try another image of the set: the system, scenario or ' +
         'campaign disk.',
     diskLine: (n, source) => `Disk ${n} of ${source}`,
@@ -73,7 +74,7 @@ const Texts = {
       `${marked} recorded as read errors, ${twice} held twice, ` +
       `${missing} needed but missing.`,
     legend: {
-      O: 'read by the tool', o: 'held', F: 'read error', D: 'held twice',
+      O: 'read by the tool', o: 'held', '.': 'absent', F: 'read error', D: 'held twice',
       C: 'cut', M: 'needed, missing',
     },
     noFiles: 'No file was written.',
@@ -126,10 +127,9 @@ const Texts = {
     adviceProblems: '上のファイルはイメージにあるとおりのバイトで書き出し' +
         'ました. そのディスクの別のダンプを試してください. ファイルが途中で' +
         '切れているなら, もう一度ダウンロードかコピーをしてください.',
-    heldDisks: (n) => n === 0 ?
-        'ディスクが 1 枚もありません: D88 イメージではありません.' :
-        `このファイルには ${n} 枚のディスクがありますが, どれもセットの` +
-        'ディスクではありません.',
+    heldDisks: (n) => `このファイルには ${n} 枚のディスクがありますが, ` +
+        'どれもセットのディスクではありません.',
+    notD88: 'D88 イメージではありません: セクタのあるディスクがありません.',
     adviceNothing: 'セットの別のイメージ (システム, シナリオ, キャンペーン' +
         'ディスク) を試してください.',
     diskLine: (n, source) => `${source} のディスク ${n}`,
@@ -149,7 +149,7 @@ const Texts = {
       `読み取りエラー ${marked}, 複製 ${twice}, 必要なのに欠けている ` +
       `${missing}.`,
     legend: {
-      O: 'ツールが読む', o: 'あり', F: '読み取りエラー', D: '複製',
+      O: 'ツールが読む', o: 'あり', '.': 'なし', F: '読み取りエラー', D: '複製',
       C: '途中で切れている', M: '必要なのに欠けている',
     },
     noFiles: '書き出したファイルはありません.',

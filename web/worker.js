@@ -1,7 +1,7 @@
 // Runs the tool for the page. The tool's code is fetched and compiled once,
 // when the worker starts; each chosen file gets an instance of its own, as
-// each command-line run gets a process, reading the file in place
-// (WORKERFS) and writing into its own memory. The files of one set pass
+// each command-line run gets a process, reading the file from its memory
+// (or in place, for a very large one) and writing into its own memory. The files of one set pass
 // from each instance's folder to the next one's, as the command line's
 // runs share the working directory.
 'use strict';
@@ -9,6 +9,8 @@
 importScripts('protocol.js');
 
 let compiled = null;
+// Files up to this size are read from the tool's memory (see run).
+const InMemoryLimit = 128 * 1024 * 1024;
 
 function startFailed(reason) {
   postMessage({type: Protocol.StartFailed, reason: String(reason)});
@@ -55,7 +57,14 @@ async function run(files) {
     tool = await instantiate();
     const fs = tool.FS;
     fs.mkdir('/input');
-    fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
+    // WORKERFS reads the file in place, but each read of it is a slice of
+    // the file taken anew, and a walk makes thousands: a file that fits is
+    // copied into the tool's memory first.
+    if (file.size <= InMemoryLimit)
+      fs.writeFile('/input/' + file.name,
+                   new Uint8Array(await file.arrayBuffer()));
+    else
+      fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
     fs.mkdir('/work');
     for (const [name, bytes] of written) fs.writeFile('/work/' + name, bytes);
     fs.chdir('/work');

@@ -48,8 +48,17 @@ char Worse(char now, char found) {
   return b > a ? found : now;
 }
 
-void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row) {
+// The tool's runs ask for size code 1 on the track's own cylinder and head.
+bool IsAskedFor(const d88::TrackRecord& record, int32_t track) {
+  return record.c == track / 2 && record.h == track % 2 && record.n == 1;
+}
+
+// Maps `track` into `row`; `asked[r - 1]` tells whether the track holds
+// sector r with the ID a run asks for.
+void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row,
+              bool* asked) {
   int32_t count = reader.ReadTrackRecords(track, records, MaxMappedRecords);
+  map->records += count;
   if (count > MaxMappedRecords) count = MaxMappedRecords;
   for (int32_t i = 0; i < count; ++i) {
     const d88::TrackRecord& record = records[i];
@@ -70,6 +79,7 @@ void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row) {
     if (record.r >= 1 && record.r <= MaxMapSectors) {
       if (record.r > map->sectors) map->sectors = record.r;
       row[record.r - 1] = Worse(row[record.r - 1], cell);
+      if (IsAskedFor(record, track)) asked[record.r - 1] = true;
     }
   }
 }
@@ -84,12 +94,14 @@ char Upper(char cell) {
 void MapDisk(d88::D88Image& reader, const DiskKind* kind, DiskMap* map) {
   map->tracks = 0;
   map->sectors = 16;
-  map->marked = map->twice = map->missing = 0;
+  map->records = map->marked = map->twice = map->missing = 0;
+  static bool asked[d88::MaxTracks][MaxMapSectors];
+  std::memset(asked, 0, sizeof asked);
   for (int32_t t = 0; t < d88::MaxTracks; ++t) {
     char* row = map->cells[t];
     std::memset(row, CellAbsent, MaxMapSectors);
     row[MaxMapSectors] = '\0';
-    MapTrack(reader, t, map, row);
+    MapTrack(reader, t, map, row, asked[t]);
   }
   for (int32_t t = 0; t < d88::MaxTracks; ++t) {
     char* row = map->cells[t];
@@ -99,7 +111,8 @@ void MapDisk(d88::D88Image& reader, const DiskKind* kind, DiskMap* map) {
       char& cell = row[r - 1];
       if (cell != CellAbsent || used) map->tracks = t + 1;
       if (!used) continue;
-      if (cell == CellAbsent) {
+      // A sector of that number with another ID is not the one asked for.
+      if (!asked[t][r - 1]) {
         cell = 'M';
         ++map->missing;
       } else {

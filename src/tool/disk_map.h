@@ -27,6 +27,7 @@ enum MapCell : char {
 struct DiskMap {
   int32_t tracks = 0;    // tracks 0 to tracks - 1 are drawn
   int32_t sectors = 16;  // sector numbers 1 to sectors
+  int32_t records = 0;   // records on the disk's tracks
   int32_t marked = 0;    // records whose status records a failed read
   int32_t twice = 0;     // records whose ID the track holds again, otherwise
   int32_t missing = 0;   // sectors a run needs that the image lacks
@@ -36,7 +37,9 @@ struct DiskMap {
 
 // Maps the disk selected in `reader`. The sectors a run reads are those of
 // `*kind`'s files and the identification sector, or the identification
-// sector alone when `kind` is nullptr. A record outside sector numbers 1 to
+// sector alone when `kind` is nullptr; one of them is missing ('M') unless
+// the track holds it with the ID a run asks for (the track's cylinder and
+// head, size code 1). A record outside sector numbers 1 to
 // MaxMapSectors counts towards `marked` and `twice` but has no cell.
 void MapDisk(d88::D88Image& reader, const DiskKind* kind, DiskMap* map);
 

@@ -149,12 +149,12 @@ void RunAccount::Disk(int32_t index, DiskFinding finding) {
   Hex(info.name, known ? std::strlen(info.name) : 0);
   std::fprintf(out,
                ", \"media\": %d, \"protected\": %s, \"finding\": \"%s\", "
-               "\"marked\": %d, \"twice\": %d, \"missing\": %d, "
-               "\"sectors\": %d, \"tracks\": [",
+               "\"records\": %d, \"marked\": %d, \"twice\": %d, "
+               "\"missing\": %d, \"sectors\": %d, \"tracks\": [",
                static_cast<int>(info.media), Bool(info.writeProtected),
-               FindingName(finding), static_cast<int>(map.marked),
-               static_cast<int>(map.twice), static_cast<int>(map.missing),
-               static_cast<int>(map.sectors));
+               FindingName(finding), static_cast<int>(map.records),
+               static_cast<int>(map.marked), static_cast<int>(map.twice),
+               static_cast<int>(map.missing), static_cast<int>(map.sectors));
   for (int32_t t = 0; t < map.tracks; ++t)
     std::fprintf(out, "%s\"%s\"", t == 0 ? "" : ", ", map.cells[t]);
   std::fputs("]}", out);

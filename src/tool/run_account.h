@@ -19,7 +19,7 @@ namespace tool {
 //   {"event": "image", "member": HEX | null}
 //   {"event": "disk", "index": I, "name": HEX, "media": M, "protected": B,
 //    "finding": "system" | "scenario" | "campaign" | "no-id" | "other",
-//    "marked": N, "twice": N, "missing": N, "sectors": S,
+//    "records": N, "marked": N, "twice": N, "missing": N, "sectors": S,
 //    "tracks": ["cells of track 0", ...]}   (cells as DiskMap gives them)
 //   {"event": "file", "name": "MUS000", "result": "complete" | "missing" |
 //    "incomplete" | "write-failed", "kept": K, "size": Z,

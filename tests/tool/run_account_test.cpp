@@ -176,6 +176,16 @@ TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
   EXPECT_EQ(map.cells[30][3], 'd');
   EXPECT_EQ(map.cells[75][0], 'O');
   EXPECT_EQ(map.cells[79][19], 'o');
+  // A sector of the number needed, but of another size code, is not it.
+  disk.Find(20, 1)->n = 0;
+  const std::vector<uint8_t> other = built.Build();
+  d88::MemorySource otherSource(other.data(), other.size());
+  ASSERT_TRUE(reader.Open(otherSource));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  tool::MapDisk(reader, &kind, &map);
+  EXPECT_EQ(map.cells[20][0], 'M');
+  ASSERT_TRUE(reader.Open(source));
+  ASSERT_TRUE(reader.SelectDisk(0));
   // A disk of none of the kinds: only the identification sector is needed.
   tool::MapDisk(reader, nullptr, &map);
   EXPECT_EQ(map.cells[7][0], 'f');

@@ -4,7 +4,7 @@
 // files byte for byte). The page must make no request off its origin and
 // log no console error. A screenshot of each end state is kept.
 //
-//   node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER FIXTURES OUT_DIR
+//   node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER CASE_MAKER FIXTURES OUT_DIR
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -12,11 +12,11 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [pageDir, nativeTool, sampleMaker, fixtures, outDir] =
+const [pageDir, nativeTool, sampleMaker, caseMaker, fixtures, outDir] =
     process.argv.slice(2).map((p) => path.resolve(p));
 if (!outDir) {
   console.error('usage: node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER ' +
-                'FIXTURES OUT_DIR');
+                'CASE_MAKER FIXTURES OUT_DIR');
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
@@ -34,24 +34,44 @@ function findChromium() {
   throw new Error('no chromium on PATH (Debian: chromium)');
 }
 
-// The inputs, made with the project's sample and general tools.
+// The inputs, made with the project's image builder and general tools.
 function makeInputs() {
   const sample = path.join(scratch, 'sample.d88');
   execFileSync(sampleMaker, [sample]);
+  const cases = path.join(scratch, 'cases');
+  fs.mkdirSync(cases);
+  execFileSync(caseMaker, [cases]);
   const inputs = {sample};
+  for (const name of ['system', 'scenario', 'campaign', 'damaged', 'foreign',
+    'sixty-three'])
+    inputs[name] = path.join(cases, name + '.d88');
   inputs.zip = path.join(scratch, 'sample.zip');
   execFileSync('zip', ['-q', '-j', inputs.zip, sample]);
   inputs.sevenZip = path.join(scratch, 'sample.7z');
   execFileSync('7z', ['a', '-bd', '-bso0', inputs.sevenZip, sample]);
   inputs.lzh = path.join(fixtures, 'lh5-level1.lzh');
-  inputs.cut = path.join(scratch, 'cut.d88');
+  // One image per disk, as users keep a set.
+  inputs.perDisk = path.join(scratch, 'set.zip');
+  execFileSync('zip', ['-q', '-j', inputs.perDisk, inputs.system,
+    inputs.scenario, inputs.campaign]);
+  inputs.tarGz = path.join(scratch, 'set.tar.gz');
+  execFileSync('tar', ['-czf', inputs.tarGz, '-C', cases, 'system.d88',
+    'scenario.d88']);
   const bytes = fs.readFileSync(sample);
+  // Cut inside the campaign disk, before its identification sector.
+  inputs.cut = path.join(scratch, 'cut.d88');
   fs.writeFileSync(inputs.cut, bytes.subarray(0, bytes.length - 300000));
-  // 60 disks: the sample's four, fifteen times over.
-  inputs.sixty = path.join(scratch, 'sixty.d88');
-  fs.writeFileSync(inputs.sixty, Buffer.concat(Array(15).fill(bytes)));
+  for (const [name, copies] of [['sixty', 15], ['sixty-four', 16],
+    ['sixty-eight', 17]]) {
+    inputs[name] = path.join(scratch, name + '.d88');
+    fs.writeFileSync(inputs[name], Buffer.concat(Array(copies).fill(bytes)));
+  }
   inputs.notImage = path.join(scratch, 'notes.txt');
   fs.writeFileSync(inputs.notImage, 'not an image\n');
+  inputs.empty = path.join(scratch, 'empty.d88');
+  fs.writeFileSync(inputs.empty, '');
+  inputs.markup = path.join(scratch, '<i>x.d88');
+  fs.copyFileSync(inputs.system, inputs.markup);
   // 100 MiB of zeros: over the bound of 96 MiB, a small zip.
   const zeros = path.join(scratch, 'big.d88');
   fs.writeFileSync(zeros, Buffer.alloc(100 * 1024 * 1024));
@@ -61,23 +81,29 @@ function makeInputs() {
   return inputs;
 }
 
-// The native tool's run on `file` in a fresh folder: its status, both
-// streams as one log in the run's order, and its files.
-function nativeRun(file) {
+// The native tool's runs on `files`, one after another in one fresh
+// folder: the highest status, both streams as one log in the runs' order,
+// and the files left in the folder.
+function nativeRun(files) {
   const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
   const log = path.join(scratch, 'native.log');
   const fd = fs.openSync(log, 'w');
   const started = process.hrtime.bigint();
-  const run = spawnSync(nativeTool, [file], {cwd: dir, stdio: ['ignore', fd, fd]});
+  let status = 0;
+  for (const file of files) {
+    const run = spawnSync(nativeTool, [file], {cwd: dir,
+                                               stdio: ['ignore', fd, fd]});
+    status = Math.max(status, run.status);
+  }
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
   fs.closeSync(fd);
-  const files = {};
+  const written = {};
   for (const name of fs.readdirSync(dir).sort())
-    files[name] = fs.readFileSync(path.join(dir, name));
+    written[name] = fs.readFileSync(path.join(dir, name));
   return {
-    status: run.status,
+    status,
     log: new TextDecoder('shift_jis').decode(fs.readFileSync(log)),
-    files,
+    files: written,
     ms,
   };
 }
@@ -100,10 +126,16 @@ function serve(root) {
     '.css': 'text/css',
     '.wasm': 'application/wasm',
   };
+  // Under /broken/ the same page lacks its .wasm, as a copy made in part
+  // would.
   const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://127.0.0.1').pathname;
+    let name = decodeURIComponent(
+        new URL(request.url, 'http://127.0.0.1').pathname);
+    const broken = name.startsWith('/broken/');
+    if (broken) name = name.slice('/broken'.length);
     const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file)) {
+    if (!file.startsWith(root) || !fs.existsSync(file) ||
+        (broken && file.endsWith('.wasm'))) {
       response.writeHead(404).end();
       return;
     }
@@ -130,28 +162,107 @@ function sameFiles(a, b) {
       names.every((name) => b[name] && a[name].equals(b[name]));
 }
 
-// Chooses `file` on the page and waits for the run's end state.
-async function choose(page, file) {
-  await page.evaluate(() =>
-    document.documentElement.removeAttribute('data-status'));
-  const input = await page.$('input[type="file"]');
-  await input.uploadFile(file);
-  await page.waitForSelector('html[data-status]', {timeout: 120000});
-  return page.evaluate(async () => {
+// What the page shows once its run has ended.
+function endState() {
+  return (async () => {
     const link = document.querySelector('a#download[download]');
     let zip = null;
-    if (link && link.href) {
+    if (link && link.href && !link.hidden) {
       const buffer = await (await fetch(link.href)).arrayBuffer();
       zip = Array.from(new Uint8Array(buffer));
     }
+    const summary = document.getElementById('summary');
+    const box = summary.getBoundingClientRect();
+    const lines = [...document.querySelectorAll('#log .line')];
     return {
-      status: Number(document.documentElement.dataset.status),
+      status: document.documentElement.dataset.status,
       memory: Number(document.documentElement.dataset.memory),
-      log: document.getElementById('log').textContent,
+      log: lines.map((l) => l.querySelector('.text').textContent + '\n')
+          .join(''),
+      severities: lines.map((l) => l.dataset.severity),
+      english: lines.map((l) => {
+        const english = l.querySelector('.english');
+        return english ? english.textContent : null;
+      }),
+      outcome: summary.dataset.outcome,
+      summary: summary.innerText,
+      focused: document.activeElement === summary,
+      inView: box.top > -2 && box.top < window.innerHeight,
+      saveInSummary: summary.contains(document.getElementById('save')),
+      saveShown: getComputedStyle(document.getElementById('save')).display !==
+          'none',
+      disks: [...document.querySelectorAll('#disks [data-disk]')].map((d) => ({
+        kind: d.dataset.kind, source: d.dataset.source,
+        files: d.dataset.files, marked: Number(d.dataset.marked),
+        text: d.querySelector('figcaption').textContent,
+        picture: !!d.querySelector('svg[role="img"][aria-label]'),
+      })),
       zip,
+      zipName: link && !link.hidden ? link.getAttribute('download') : null,
+      markup: document.querySelectorAll('main i').length,
     };
+  })();
+}
+
+// Chooses `files` on the page and waits for the run's end state.
+async function choose(page, files) {
+  await page.evaluate(() =>
+    document.documentElement.removeAttribute('data-status'));
+  const input = await page.$('input[type="file"]');
+  await input.uploadFile(...files);
+  await page.waitForSelector('html[data-status]', {timeout: 120000});
+  return page.evaluate(endState);
+}
+
+// Drops `file` on the page's body, away from the box, as a file manager
+// does; true when the page kept the browser from opening it.
+async function dropOnBody(page, file) {
+  await page.evaluate(() =>
+    document.documentElement.removeAttribute('data-status'));
+  const data = fs.readFileSync(file).toString('base64');
+  const prevented = await page.evaluate((name, data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    const over = new DragEvent('dragover', {dataTransfer: transfer,
+                                            bubbles: true, cancelable: true});
+    document.body.dispatchEvent(over);
+    const drop = new DragEvent('drop', {dataTransfer: transfer,
+                                        bubbles: true, cancelable: true});
+    document.body.dispatchEvent(drop);
+    return over.defaultPrevented && drop.defaultPrevented;
+  }, path.basename(file), data);
+  await page.waitForSelector('html[data-status]', {timeout: 120000});
+  return {prevented, ...(await page.evaluate(endState))};
+}
+
+function shot(page, name, fullPage = true) {
+  return page.screenshot({
+    path: path.join(outDir, name.replace(/[^a-z0-9]+/gi, '-') + '.png'),
+    fullPage,
   });
 }
+
+// Compares the page's end state with the native runs on the same files.
+function compare(what, result, files) {
+  const expected = nativeRun(files);
+  check(result.status === String(expected.status),
+        `${what}: status ${result.status}, native ${expected.status}`);
+  check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
+        `native:\n${expected.log}`);
+  const got = result.zip ? unzip(Buffer.from(result.zip)) : {};
+  check(sameFiles(got, expected.files), `${what}: the zip's files`);
+  check(result.focused && result.inView && result.saveInSummary,
+        `${what}: the summary in view (${result.inView}) and focused ` +
+        `(${result.focused}), with the save buttons (${result.saveInSummary})`);
+  check(result.markup === 0, `${what}: a name shown as markup`);
+  check(result.saveShown === Object.keys(expected.files).length > 0,
+        `${what}: the save buttons shown (${result.saveShown}) for ` +
+        `${Object.keys(expected.files).length} files`);
+  return expected;
+}
+
+const kinds = (result) => result.disks.map((d) => d.kind).join(' ');
 
 async function main() {
   const inputs = makeInputs();
@@ -168,65 +279,156 @@ async function main() {
     userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
   });
   console.log(`browser: ${await browser.version()}`);
-  const page = await browser.newPage();
   const offOrigin = [];
   const consoleErrors = [];
-  page.on('request', (request) => {
-    const url = request.url();
-    if (!url.startsWith(origin) && !url.startsWith('blob:') &&
-        !url.startsWith('data:'))
-      offOrigin.push(url);
-  });
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
-  await page.goto(origin + '/', {waitUntil: 'load'});
+  async function open(language, viewport, at = '/') {
+    const page = await browser.newPage();
+    if (language)
+      await page.evaluateOnNewDocument((l) =>
+        Object.defineProperty(navigator, 'language', {get: () => l}),
+      language);
+    await page.setViewport(viewport);
+    page.on('request', (request) => {
+      const url = request.url();
+      if (!url.startsWith(origin) && !url.startsWith('blob:') &&
+          !url.startsWith('data:'))
+        offOrigin.push(url);
+    });
+    page.on('console', (message) => {
+      if (message.type() === 'error' && at === '/')
+        consoleErrors.push(message.text());
+    });
+    page.on('pageerror', (error) => consoleErrors.push(String(error)));
+    await page.goto(origin + at, {waitUntil: 'load'});
+    return page;
+  }
+  const desktop = {width: 1280, height: 900};
+  const phone = {width: 390, height: 844, isMobile: true, hasTouch: true,
+                 deviceScaleFactor: 2};
+  const page = await open(null, desktop);
 
+  // Each case: its files, the outcome the summary must give, the disks'
+  // kinds in order, and a check of its own.
   const cases = [
-    ['the sample image', inputs.sample],
-    ['its zip', inputs.zip],
-    ['a 7z of it', inputs.sevenZip],
-    ['an LZH', inputs.lzh],
-    ['a cut image', inputs.cut],
-    ['an image of 60 disks', inputs.sixty],
-    ['a file that is no image', inputs.notImage],
-    ['an archive over the bound', inputs.tooLarge],
+    ['the sample image', [inputs.sample], 'complete',
+      'other system scenario campaign', (r) =>
+        r.disks[1].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
+        'MUS005' && r.zipName === 'sample.zip' &&
+        r.severities.every((s) => s === 'info') &&
+        r.english.includes('The system disk was recognised.')],
+    ['its zip', [inputs.zip], 'complete', 'other system scenario campaign',
+      (r) => r.disks[0].source === 'sample.zip/sample.d88'],
+    ['a 7z of it', [inputs.sevenZip], 'complete', null, null],
+    ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
+    ['a dump with a read error in DRIVER', [inputs.damaged], 'problems',
+      'system', (r) => r.disks[0].marked === 1 &&
+        r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
+        r.summary.includes('Not in the files chosen') &&
+        r.severities.includes('problem') &&
+        r.english.some((e) => e && e.startsWith('DRIVER has a sector'))],
+    ['a cut image', [inputs.cut], 'problems', 'other system scenario other',
+      (r) => r.summary.includes('MUS200 to MUS207') &&
+        r.disks[3].text.includes('no identification sector')],
+    ['disks of other software', [inputs.foreign], 'nothing',
+      'other other other', (r) => r.summary.includes('3 disks') &&
+        r.disks[0].text.includes('GAME DISK A') &&
+        r.disks[0].text.includes('other bytes') &&
+        r.disks[1].text.includes('no identification sector')],
+    ['a PNG', [path.join(outDir, 'the-sample-image.png')], 'nothing', null,
+      (r) => r.summary.includes('not a D88 image')],
+    ['an empty file', [inputs.empty], 'nothing', '',
+      (r) => r.summary.includes('not a D88 image')],
+    ['a file that is no image', [inputs.notImage], 'nothing', '', null],
+    ['a zip of one image per disk', [inputs.perDisk], 'complete',
+      'system scenario campaign',
+      (r) => r.disks[2].source === 'set.zip/campaign.d88'],
+    ['three images chosen at once',
+      [inputs.system, inputs.scenario, inputs.campaign], 'complete',
+      'system scenario campaign', (r) =>
+        r.summary.includes('system.d88, scenario.d88, campaign.d88') &&
+        r.summary.includes('24 files')],
+    ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
+      (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
+    ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
+      (r) => r.disks.length === 64 && r.summary.includes('64')],
+    ['a name that looks like markup', [inputs.markup], 'complete', 'system',
+      (r) => r.summary.includes('<i>x.d88')],
+    ['an archive over the bound', [inputs.tooLarge], 'problems', '',
+      (r) => r.summary.includes('96 MiB')],
     // The same page again: a second file starts a fresh run.
-    ['a second file after the first', inputs.zip],
+    ['a second file after the first', [inputs.zip], 'complete', null, null],
   ];
-  for (const [what, file] of cases) {
+  for (const [what, files, outcome, diskKinds, own] of cases) {
     const started = Date.now();
-    const result = await choose(page, file);
-    const expected = nativeRun(file);
+    const result = await choose(page, files);
+    const expected = compare(what, result, files);
     console.log(`${what}: status ${result.status}, ` +
                 `${Object.keys(expected.files).length} files, ` +
                 `${Date.now() - started} ms (native ${expected.ms.toFixed(1)} ` +
                 `ms), the worker's memory ` +
                 `${(result.memory / 1048576).toFixed(1)} MiB`);
-    check(result.status === expected.status,
-          `${what}: status ${result.status}, native ${expected.status}`);
-    check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
-          `native:\n${expected.log}`);
-    const files = result.zip ? unzip(Buffer.from(result.zip)) : {};
-    check(sameFiles(files, expected.files), `${what}: the zip's files`);
-    await page.screenshot({
-      path: path.join(outDir, what.replace(/[^a-z0-9]+/gi, '-') + '.png'),
-      fullPage: true,
-    });
+    check(result.outcome === outcome,
+          `${what}: outcome ${result.outcome}, not ${outcome}`);
+    if (diskKinds !== null)
+      check(kinds(result) === diskKinds,
+            `${what}: disks ${kinds(result)}, not ${diskKinds}`);
+    if (own) check(own(result), `${what}: ${JSON.stringify(result.summary)} ` +
+                   JSON.stringify(result.disks.slice(0, 4)));
+    await shot(page, what);
   }
-  // A browser whose language is Japanese gets the page in Japanese.
-  const japanese = await browser.newPage();
-  await japanese.evaluateOnNewDocument(() =>
-    Object.defineProperty(navigator, 'language', {get: () => 'ja-JP'}));
-  await japanese.goto(origin + '/', {waitUntil: 'load'});
-  const shown = await japanese.evaluate(() => ({
-    lang: document.documentElement.lang,
-    privacy: document.getElementById('privacy').textContent,
-  }));
-  check(shown.lang === 'ja' && shown.privacy.includes('送りません'),
-        `the page in Japanese: ${JSON.stringify(shown)}`);
+
+  // A drop on the page's body, away from the box, runs the file.
+  const dropped = await dropOnBody(page, inputs.sample);
+  check(dropped.prevented, 'a drop on the body: the browser would open it');
+  compare('a drop on the body', dropped, [inputs.sample]);
+
+  // Speed, after the first run: the tool is compiled once for the page.
+  for (const name of ['sixty-three', 'sixty-four']) {
+    const started = Date.now();
+    const result = await choose(page, [inputs[name]]);
+    const ms = Date.now() - started;
+    const expected = compare(name, result, [inputs[name]]);
+    const goal = 3 * expected.ms + 300;
+    console.log(`bench ${name} disks: page ${ms} ms, native ` +
+                `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
+                (ms <= goal ? '' : ' (missed)'));
+  }
+  await page.close();
+
+  // At phone size, in Japanese: the summary of a damaged dump is in view.
+  const japanese = await open('ja-JP', phone);
+  const ja = await choose(japanese, [inputs.damaged]);
+  compare('in Japanese at phone size', ja, [inputs.damaged]);
+  check(ja.outcome === 'problems' && ja.summary.includes('問題があります') &&
+        ja.english.every((e) => e === null),
+        `in Japanese: ${JSON.stringify(ja.summary)}`);
+  await shot(japanese, 'phone in Japanese, a damaged dump', false);
   await japanese.close();
+  const english = await open(null, phone);
+  const small = await choose(english, [inputs.cut]);
+  compare('at phone size', small, [inputs.cut]);
+  await shot(english, 'phone, a cut image', false);
+  await english.close();
+
+  // A page whose tool cannot load says so within 10 s.
+  const broken = await open(null, desktop, '/broken/');
+  const input = await broken.$('input[type="file"]');
+  const asked = Date.now();
+  await input.uploadFile(inputs.sample);
+  await broken.waitForSelector('html[data-status="start-failed"]',
+                               {timeout: 10000});
+  const failed = await broken.evaluate(() => ({
+    outcome: document.getElementById('summary').dataset.outcome,
+    text: document.getElementById('summary').innerText,
+  }));
+  check(failed.outcome === 'start-failed' &&
+        failed.text.includes('could not start') &&
+        failed.text.includes('sample.d88'),
+        `a missing .wasm: ${JSON.stringify(failed)}`);
+  console.log(`a missing .wasm: start-failed after ${Date.now() - asked} ms`);
+  await shot(broken, 'a missing wasm');
+  await broken.close();
+
   check(offOrigin.length === 0, `requests off the origin: ${offOrigin}`);
   check(consoleErrors.length === 0, `console errors: ${consoleErrors}`);
   await browser.close();
@@ -236,7 +438,8 @@ async function main() {
     console.error(`${failures} checks failed`);
     process.exit(1);
   }
-  console.log(`all ${cases.length} cases passed`);
+  console.log(`all ${cases.length} cases passed, and the drop, the phone, ` +
+              'Japanese and the missing .wasm');
 }
 
 main().catch((error) => {

@@ -1,0 +1,97 @@
+// Writes the images of the page's end-to-end cases into a folder, all made
+// by the image builder: the set as one image per disk, a dump with a read
+// error in DRIVER, three disks of other software, and 63 disks of the
+// sample's kinds.
+//
+//   make_case_images FOLDER
+#include <cstdio>
+#include <string>
+
+#include "image_builder.h"
+
+namespace {
+
+using testimage::Disk;
+using testimage::ImageBuilder;
+using testimage::Kind;
+using testimage::SectorRecord;
+
+// A disk of another system: `tracks` tracks of `sectors` sectors of
+// 128 << n bytes, numbered from 1, with `fill` bytes.
+Disk ForeignDisk(const char* name, int tracks, int sectors, int n,
+                 uint8_t media, uint8_t fill) {
+  Disk disk;
+  disk.SetName(name);
+  disk.mediaType = media;
+  for (int t = 0; t < tracks; ++t) {
+    std::vector<SectorRecord>& records = disk.tracks[t];
+    for (int r = 1; r <= sectors; ++r) {
+      SectorRecord record;
+      record.c = static_cast<uint8_t>(t / 2);
+      record.h = static_cast<uint8_t>(t % 2);
+      record.r = static_cast<uint8_t>(r);
+      record.n = static_cast<uint8_t>(n);
+      record.data.assign(static_cast<size_t>(128) << n,
+                         static_cast<uint8_t>(fill + r));
+      records.push_back(record);
+    }
+  }
+  return disk;
+}
+
+bool Write(const std::string& folder, const char* name,
+           const ImageBuilder& image) {
+  if (testimage::WriteFile(folder + "/" + name, image.Build())) return true;
+  std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: %s FOLDER\n", argc > 0 ? argv[0] : "");
+    return 1;
+  }
+  const std::string folder = argv[1];
+  bool ok = true;
+  const struct {
+    const char* file;
+    Kind kind;
+    const char* name;
+    uint32_t seed;
+  } set[] = {{"system.d88", Kind::System, "SYSTEM", 2},
+             {"scenario.d88", Kind::Scenario, "SCENARIO", 3},
+             {"campaign.d88", Kind::Campaign, "CAMPAIGN", 4}};
+  for (const auto& disk : set) {
+    ImageBuilder image;
+    image.AddDisk(testimage::StandardDisk(disk.kind, disk.seed))
+        .SetName(disk.name);
+    ok = Write(folder, disk.file, image) && ok;
+  }
+
+  // The dumper could not read DRIVER's first sector (a data CRC error).
+  ImageBuilder damaged;
+  Disk& system = damaged.AddDisk(testimage::StandardDisk(Kind::System, 2));
+  system.SetName("SYSTEM");
+  system.Find(7, 1)->status = 0xB0;
+  ok = Write(folder, "damaged.d88", damaged) && ok;
+
+  // Disks of other software: a 2D disk whose track 75 holds other bytes, a
+  // 2D disk of 26 sectors of 128 bytes, which has no sector of size code 1,
+  // and a 2HD disk of 8 sectors of 1024 bytes.
+  ImageBuilder foreign;
+  foreign.AddDisk(ForeignDisk("GAME DISK A", 80, 16, 1, 0x00, 0x20));
+  foreign.AddDisk(ForeignDisk("CP/M WORK", 77, 26, 0, 0x00, 0xE5));
+  foreign.AddDisk(ForeignDisk("DATA 2HD", 154, 8, 3, 0x20, 0x40));
+  ok = Write(folder, "foreign.d88", foreign) && ok;
+
+  // 63 disks: the sample's four kinds in turn, the last round short.
+  ImageBuilder many;
+  const Kind kinds[] = {Kind::Unknown, Kind::System, Kind::Scenario,
+                        Kind::Campaign};
+  for (uint32_t i = 0; i < 63; ++i)
+    many.AddDisk(testimage::StandardDisk(kinds[i % 4], 1 + i % 4));
+  ok = Write(folder, "sixty-three.d88", many) && ok;
+  return ok ? 0 : 1;
+}
