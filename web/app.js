@@ -18,6 +18,7 @@ const saved = document.getElementById('saved');
 const log = document.getElementById('log');
 const disks = document.getElementById('disks');
 const list = document.getElementById('files');
+const results = document.getElementById('results');
 const download = document.getElementById('download');
 const folder = document.getElementById('folder');
 
@@ -47,6 +48,7 @@ function clear() {
   download.hidden = true;
   folder.hidden = true;
   save.hidden = true;
+  results.hidden = true;
 }
 
 // The end of a run, in view and focused, phone size included.
@@ -94,6 +96,7 @@ function begin(files) {
 function fileDone(message) {
   run.reads.push(Render.readAccount(message.name, message.account));
   Render.log(log, run.reads, lang);
+  results.hidden = false;
 }
 
 function runDone(message) {
