@@ -107,23 +107,6 @@ bool D88Image::SelectDisk(int32_t index) {
   return true;
 }
 
-bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
-  if (!file.IsOpen() || index < 0 || index >= diskCount) return false;
-  uint8_t header[DiskHeaderSize];
-  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
-      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
-    return false;
-  int32_t i = 0;
-  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
-    info->name[i] = static_cast<char>(header[DiskNameOffset + i]);
-  for (; i <= DiskNameSize; ++i) info->name[i] = '\0';
-  info->media = header[MediaTypeOffset];
-  info->writeProtected = header[WriteProtectOffset] != 0;
-  info->offset = diskOffsets[index];
-  info->size = ReadLE32(header + DiskSizeOffset);
-  return true;
-}
-
 bool D88Image::SeekTrack(int32_t track) {
   if (!file.IsOpen() || track < 0 || track >= MaxTracks) return false;
   const int32_t offset = trackOffsets[track];
@@ -284,51 +267,6 @@ int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
     file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
   }
   return written;
-}
-
-int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
-                                   int32_t max) {
-  if (!SeekTrack(track)) return 0;
-  int32_t listed = 0;
-  for (int64_t i = 0;; ++i) {
-    const int64_t offset = file.Position();
-    const uint8_t* header = NextSectorHeader();
-    if (header == nullptr) break;
-    const int32_t count = ReadLE16(header + SectorCountOffset);
-    if (count == 0) break;
-    if (listed < max) {
-      TrackRecord& record = dest[listed];
-      record.c = header[SectorCOffset];
-      record.h = header[SectorHOffset];
-      record.r = header[SectorROffset];
-      record.n = header[SectorNOffset];
-      record.count = static_cast<uint16_t>(count);
-      record.density = header[DensityOffset];
-      record.deleted = header[DeletedMarkOffset];
-      record.status = header[SectorStatusOffset];
-      record.length = ReadLE16(header + DataLengthOffset);
-      record.offset = offset;
-    }
-    ++listed;
-    if (i == count - 1) break;
-    file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
-  }
-  return listed;
-}
-
-int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
-                             int32_t max) {
-  if (!file.IsOpen() || diskOffset < 0 || max <= 0 ||
-      record.offset < int64_t{diskOffset} + DiskHeaderSize ||
-      record.offset + SectorHeaderSize > diskEnd)
-    return 0;
-  int64_t want = record.length < max ? record.length : max;
-  const int64_t room = diskEnd - (record.offset + SectorHeaderSize);
-  if (want > room) want = room;
-  if (!file.Seek(record.offset + SectorHeaderSize, want)) return 0;
-  const int32_t got = file.Read(dest, static_cast<int32_t>(want));
-  if (got < want) NoteShortRead();
-  return got;
 }
 
 }  // namespace d88

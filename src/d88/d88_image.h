@@ -62,7 +62,7 @@ struct DiskInfo {
 // stream's window. Not for use by two threads at once. An instance holds its
 // read window (about half a megabyte): make it static or allocate it, not
 // on a small stack.
-class D88Image {
+class D88_API D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
   D88Image();
@@ -120,6 +120,17 @@ class D88Image {
   const char* DiskName() const { return diskName; }
   // The selected disk's media type byte (0 to 255), or -1 when none.
   int32_t MediaType() const { return mediaType; }
+  // The selected disk's track table entry for `track`: its offset from the
+  // disk's start, 0 for an absent track, no disk selected or a track out
+  // of range.
+  int32_t TrackOffset(int32_t track) const {
+    return diskOffset >= 0 && track >= 0 && track < MaxTracks
+               ? trackOffsets[track]
+               : 0;
+  }
+  // The size of the open image, or -1 when it is not known (a block
+  // device before its end was met, or no image open).
+  int64_t ImageSize() const { return file.End(); }
 
   // Reads sector (c, h, r, n) of `track` on the selected disk into `dest`,
   // which has room for `max` bytes. Returns the bytes placed there: the
@@ -148,6 +159,13 @@ class D88Image {
   // (C, H, R, N) per record, as many whole entries as fit in `max` bytes.
   // Returns the bytes written: 0 for an absent or empty track.
   int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
+
+  // Called for each record of a track, with its index in the track.
+  using RecordVisitor = void (*)(const TrackRecord& record, int32_t index,
+                                 void* context);
+  // Calls `visit` with `context` for each record that ReadTrackRecords
+  // lists, in file order; returns how many there are.
+  int32_t VisitTrackRecords(int32_t track, RecordVisitor visit, void* context);
 
   // Lists the records of `track` on the selected disk in file order,
   // duplicates included, into `dest` (room for `max`): as many as the

@@ -1,18 +1,26 @@
 #include "d88/file_source.h"
 
+#include <type_traits>
+
+#include "platform/file.h"
+
 namespace d88 {
+
+static_assert(std::is_same<platform::FileHandle, intptr_t>::value &&
+                  platform::NoFile == -1,
+              "FileSource keeps the platform's file handle");
 
 bool FileSource::Open(const PathChar* path) {
   Close();
   failed = false;
   file = platform::OpenForReading(path, &size);
-  if (file == platform::NoFile) size = -1;
+  if (file == NoFile) size = -1;
   return IsOpen();
 }
 
 void FileSource::Close() {
   if (IsOpen()) platform::CloseFile(file);
-  file = platform::NoFile;
+  file = NoFile;
   size = -1;
 }
 

@@ -2,16 +2,19 @@
 #ifndef D88_FILE_SOURCE_H_
 #define D88_FILE_SOURCE_H_
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 #include "d88/byte_source.h"
-#include "platform/file.h"
+#include "d88/d88_export.h"
 
 namespace d88 {
 
+// A path as the system takes it: wide on Windows.
 using PathChar = platform::PathChar;
 
-class FileSource final : public ByteSource {
+class D88_API FileSource final : public ByteSource {
  public:
   FileSource() = default;
   ~FileSource() { Close(); }
@@ -24,7 +27,7 @@ class FileSource final : public ByteSource {
   bool Open(const PathChar* path);
   // Closes the file if one is open.
   void Close();
-  bool IsOpen() const { return file != platform::NoFile; }
+  bool IsOpen() const { return file != NoFile; }
 
   // With no file open, reads deliver nothing and the size is -1.
   int32_t ReadAt(int64_t offset, uint8_t* dest, int32_t count) override;
@@ -32,7 +35,10 @@ class FileSource final : public ByteSource {
   bool Failed() const override { return failed; }
 
  private:
-  platform::FileHandle file = platform::NoFile;
+  // A platform::FileHandle, kept as its own type so that this header needs
+  // no system's.
+  static constexpr intptr_t NoFile = -1;
+  intptr_t file = NoFile;
   int64_t size = -1;
   bool failed = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/file.h"
+
 #include "platform/file_step.h"
 
 namespace platform {
@@ -8,8 +9,8 @@ bool ReadAt(FileHandle file, int64_t offset, uint8_t* dest, int32_t count,
   int32_t done = 0;
   bool ok = true;
   while (done < count) {
-    const int64_t step = ReadOnce(file, offset + done, dest + done,
-                                  count - done);
+    const int64_t step =
+        ReadOnce(file, offset + done, dest + done, count - done);
     if (step <= 0) {
       ok = step == 0;  // 0 is the end of the file
       break;

@@ -4,10 +4,10 @@
 #ifndef PLATFORM_FILE_H_
 #define PLATFORM_FILE_H_
 
+#include "platform/platform.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/platform.h"
 
 namespace platform {
 
@@ -22,6 +22,11 @@ constexpr FileHandle NoFile = -1;
 // one. Sets `size` to the file's size, or to -1 when it cannot be known (a
 // block device).
 FileHandle OpenForReading(const PathChar* path, int64_t* size);
+
+// The path `utf8` (UTF-8) as the system takes it, in `path` (room for
+// `capacity` characters, the terminator included); false when it does not
+// fit or is not UTF-8 where that matters (Windows).
+bool PathFromUtf8(const char* utf8, PathChar* path, size_t capacity);
 
 // Reads `count` bytes at `offset` (not negative) into `dest`, reading on
 // after interrupted and short reads. Sets `got` to the bytes delivered:

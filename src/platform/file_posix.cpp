@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,13 @@ FileHandle OpenForReading(const PathChar* path, int64_t* size) {
   }
   *size = S_ISREG(status.st_mode) ? static_cast<int64_t>(status.st_size) : -1;
   return fd;
+}
+
+bool PathFromUtf8(const char* utf8, PathChar* path, size_t capacity) {
+  const size_t length = strlen(utf8);
+  if (length >= capacity) return false;
+  memcpy(path, utf8, length + 1);
+  return true;
 }
 
 int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,

@@ -29,6 +29,13 @@ FileHandle OpenForReading(const PathChar* path, int64_t* size) {
   return reinterpret_cast<FileHandle>(handle);
 }
 
+bool PathFromUtf8(const char* utf8, PathChar* path, size_t capacity) {
+  if (capacity == 0 || capacity > 0x7FFFFFFF) return false;
+  const int written = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8,
+                                          -1, path, static_cast<int>(capacity));
+  return written > 0;
+}
+
 int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,
                  int32_t count) {
   const uint64_t at = static_cast<uint64_t>(offset);
@@ -57,7 +64,8 @@ FileHandle CreateExclusive(const char* path, bool* taken) {
 
 int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
   // One call writes at most what a DWORD counts.
-  const DWORD step = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  const DWORD step =
+      size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
   DWORD wrote = 0;
   if (!WriteFile(Native(file), data, step, &wrote, nullptr)) return -1;
   return wrote;

@@ -1,0 +1,83 @@
+// A track's records, a record's data and a disk's header fields: what a
+// program that lists an image asks of the reader, beside the tool's reads.
+#include "d88/d88_image.h"
+
+namespace d88 {
+
+bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
+  if (!file.IsOpen() || index < 0 || index >= diskCount) return false;
+  uint8_t header[DiskHeaderSize];
+  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
+      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+    return false;
+  int32_t i = 0;
+  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
+    info->name[i] = static_cast<char>(header[DiskNameOffset + i]);
+  for (; i <= DiskNameSize; ++i) info->name[i] = '\0';
+  info->media = header[MediaTypeOffset];
+  info->writeProtected = header[WriteProtectOffset] != 0;
+  info->offset = diskOffsets[index];
+  info->size = ReadLE32(header + DiskSizeOffset);
+  return true;
+}
+
+int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
+                                    void* context) {
+  if (!SeekTrack(track)) return 0;
+  int32_t listed = 0;
+  for (int64_t i = 0;; ++i) {
+    const int64_t offset = file.Position();
+    const uint8_t* header = NextSectorHeader();
+    if (header == nullptr) break;
+    const int32_t count = ReadLE16(header + SectorCountOffset);
+    if (count == 0) break;
+    TrackRecord record;
+    record.c = header[SectorCOffset];
+    record.h = header[SectorHOffset];
+    record.r = header[SectorROffset];
+    record.n = header[SectorNOffset];
+    record.count = static_cast<uint16_t>(count);
+    record.density = header[DensityOffset];
+    record.deleted = header[DeletedMarkOffset];
+    record.status = header[SectorStatusOffset];
+    record.length = ReadLE16(header + DataLengthOffset);
+    record.offset = offset;
+    visit(record, listed, context);
+    ++listed;
+    if (i == count - 1) break;
+    file.Skip(SectorHeaderSize + record.length);
+  }
+  return listed;
+}
+
+int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
+                                   int32_t max) {
+  struct Into {
+    TrackRecord* dest;
+    int32_t max;
+  } into = {dest, max};
+  return VisitTrackRecords(
+      track,
+      [](const TrackRecord& record, int32_t index, void* context) {
+        Into* to = static_cast<Into*>(context);
+        if (index < to->max) to->dest[index] = record;
+      },
+      &into);
+}
+
+int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
+                             int32_t max) {
+  if (!file.IsOpen() || diskOffset < 0 || max <= 0 ||
+      record.offset < int64_t{diskOffset} + DiskHeaderSize ||
+      record.offset + SectorHeaderSize > diskEnd)
+    return 0;
+  int64_t want = record.length < max ? record.length : max;
+  const int64_t room = diskEnd - (record.offset + SectorHeaderSize);
+  if (want > room) want = room;
+  if (!file.Seek(record.offset + SectorHeaderSize, want)) return 0;
+  const int32_t got = file.Read(dest, static_cast<int32_t>(want));
+  if (got < want) NoteShortRead();
+  return got;
+}
+
+}  // namespace d88

@@ -1,0 +1,99 @@
+// The check of an image: one crafted fault per finding, and a sound image
+// with none.
+#include "d88/image_check.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "d88_image_fixture.h"
+
+namespace d88 {
+namespace test {
+namespace {
+
+std::vector<Finding> Check(D88Image& reader) {
+  std::vector<Finding> found(CheckImage(reader, nullptr, 0));
+  EXPECT_EQ(
+      CheckImage(reader, found.data(), static_cast<int32_t>(found.size())),
+      static_cast<int32_t>(found.size()));
+  return found;
+}
+
+TEST_P(D88ImageTest, ASoundImageHasNoFinding) {
+  image.AddDisk(testimage::StandardDisk(testimage::Kind::System));
+  image.AddDisk(testimage::StandardDisk(testimage::Kind::Scenario));
+  ASSERT_TRUE(OpenImage());
+  EXPECT_TRUE(Check(reader).empty());
+}
+
+TEST_P(D88ImageTest, EachFaultIsFoundWhereItIs) {
+  struct Case {
+    const char* what;
+    void (*damage)(Disk&);
+    FindingKind kind;
+    int track;
+    int record;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"a track offset past the disk",
+       [](Disk& d) { d.trackOffsetOverrides[9] = 1 << 20; },
+       FindingKind::TrackOutsideDisk, 9, -1, 1u << 20},
+      {"tracks out of order", [](Disk& d) { d.trackOffsetOverrides[9] = 688; },
+       FindingKind::TrackOutOfOrder, 9, -1, 688},
+      {"counts that disagree", [](Disk& d) { d.tracks[2][5].sectorCount = 15; },
+       FindingKind::CountsDisagree, 2, -1, 16},
+      {"a data length other than 256",
+       [](Disk& d) { d.tracks[2][3].data.resize(200); },
+       FindingKind::LengthNotNominal, 2, 3, 200},
+      {"a failed read", [](Disk& d) { d.tracks[2][4].status = 0xA0; },
+       FindingKind::StatusFailed, 2, 4, 0xA0},
+      {"deleted data", [](Disk& d) { d.tracks[2][6].deletedMark = 0x10; },
+       FindingKind::DeletedMark, 2, 6, 0x10},
+      {"an ID held twice with other data",
+       [](Disk& d) {
+         SectorRecord copy = d.tracks[2][7];
+         copy.data[0] ^= 1;
+         d.tracks[2].push_back(copy);
+       },
+       FindingKind::DuplicateId, 2, 16, 8},
+      {"a 2D media byte on 164 tracks",
+       [](Disk& d) { d.AddStandardTrack(150); }, FindingKind::MediaMismatch, -1,
+       -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    image = ImageBuilder();
+    Disk& disk = image.AddDisk(DiskWithTracks({2, 3, 4, 9}));
+    c.damage(disk);
+    ASSERT_TRUE(OpenImage());
+    const std::vector<Finding> found = Check(reader);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, c.kind);
+    EXPECT_EQ(found[0].disk, 0);
+    EXPECT_EQ(found[0].track, c.track);
+    EXPECT_EQ(found[0].record, c.record);
+    EXPECT_EQ(found[0].value, c.value);
+    EXPECT_STRNE(FindingText(found[0].kind), "");
+  }
+}
+
+TEST_P(D88ImageTest, ACountPastTheDiskAndADiskPastTheFile) {
+  Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
+  disk.tracks[1].resize(2);
+  for (SectorRecord& record : disk.tracks[1]) record.sectorCount = 16;
+  Bytes bytes = Build();
+  bytes.resize(bytes.size() - 1);
+  ASSERT_TRUE(OpenBytes(bytes));
+  const std::vector<Finding> found = Check(reader);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].kind, FindingKind::DiskPastFileEnd);
+  EXPECT_EQ(found[1].kind, FindingKind::CountPastDisk);
+  EXPECT_EQ(found[1].track, 1);
+  EXPECT_EQ(reader.CurrentDisk(), -1);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace d88
