@@ -14,7 +14,8 @@ elseif(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
   install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
 else()
-  install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT tool)
 
   # The manual page and the changelog are installed compressed, as Debian
   # wants them; -n keeps the name and time stamp out of the archive.
@@ -23,42 +24,62 @@ else()
   if(D88EXTRACT_GZIP)
     add_custom_command(
       OUTPUT ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
-             ${d88extract_docs}/ja/d88extract.1.gz
+             ${d88extract_docs}/ja/d88extract.1.gz ${d88extract_docs}/d88.3.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${d88extract_docs}/ja
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/d88extract.1
               ${PROJECT_SOURCE_DIR}/packaging/changelog ${d88extract_docs}
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/ja/d88extract.1
               ${d88extract_docs}/ja
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/man3/d88.3
+              ${d88extract_docs}
       COMMAND ${D88EXTRACT_GZIP} -9nf ${d88extract_docs}/d88extract.1
               ${d88extract_docs}/changelog ${d88extract_docs}/ja/d88extract.1
-      DEPENDS d88extract.1 man/ja/d88extract.1 packaging/changelog
+              ${d88extract_docs}/d88.3
+      DEPENDS d88extract.1 man/ja/d88extract.1 man/man3/d88.3
+              packaging/changelog
       VERBATIM)
     add_custom_target(docs ALL
       DEPENDS ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
-              ${d88extract_docs}/ja/d88extract.1.gz)
+              ${d88extract_docs}/ja/d88extract.1.gz ${d88extract_docs}/d88.3.gz)
     install(FILES ${d88extract_docs}/d88extract.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+    install(FILES ${d88extract_docs}/d88.3.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
     # The Japanese page, which man shows under a Japanese locale.
     install(FILES ${d88extract_docs}/ja/d88extract.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-    install(FILES ${d88extract_docs}/changelog.gz
-            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 COMPONENT tool)
+    set(d88extract_changelog ${d88extract_docs}/changelog.gz)
   else()
-    install(FILES d88extract.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES d88extract.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT tool)
+    install(FILES man/man3/d88.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+            COMPONENT dev)
     install(FILES man/ja/d88extract.1
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-    install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 COMPONENT tool)
+    set(d88extract_changelog packaging/changelog)
   endif()
-  install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Every package carries the copyright file and the changelog in its own
+  # documentation folder.
+  foreach(package d88extract:tool libd88-1:runtime libd88-dev:dev
+                  python3-d88:python)
+    string(REPLACE ":" ";" package ${package})
+    list(GET package 0 name)
+    list(GET package 1 component)
+    install(FILES packaging/copyright ${d88extract_changelog}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
+            COMPONENT ${component})
+  endforeach()
 endif()
 
 set(CPACK_PACKAGE_NAME d88extract)
 set(CPACK_PACKAGE_VENDOR "The d88extract developers")
 set(CPACK_PACKAGE_CONTACT "The d88extract developers <d88extract@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "copy the data files out of D88 floppy-disk images")
-set(CPACK_PACKAGE_DESCRIPTION
-    "d88extract reads a D88 floppy-disk image file, which may hold several
+# Each package's description starts with its own summary line: CPack adds
+# the project's summary in front unless it is CPack's own default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_NAME} built using CMake")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION
+    "copy the data files out of D88 floppy-disk images
+d88extract reads a D88 floppy-disk image file, which may hold several
 disks back to back, recognises the system, scenario and campaign disks of
 one set by an identification sector, and copies their data files, byte for
 byte, into the current directory. Other disks are passed over. It also
@@ -79,16 +100,60 @@ elseif(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # One package per component: the tool as before, and the library's three.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL tool)
+  if(TARGET d88_shared)
+    list(APPEND CPACK_COMPONENTS_ALL runtime dev python)
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_TOOL_PACKAGE_NAME d88extract)
+  set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libd88-1)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+      "library to read D88 floppy-disk images
+libd88 reads D88 image files: every disk of a file, every record of a
+track with its ID, status, deleted mark and data length, every sector's
+data, runs of sectors, the dump's verdict on what it read, and a check of
+the whole image. Cut files and damaged dumps are results, never faults.
+.
+This package holds the shared library.")
+  # The shlibs file for every package with a shared library: libd88-1.
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_SOURCE_DIR}/packaging/libd88-1/triggers)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_DEV_PACKAGE_NAME libd88-dev)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libd88-1 (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_DEV_DESCRIPTION
+      "library to read D88 floppy-disk images (development files)
+libd88 reads D88 image files: every disk of a file, every record of a
+track, every sector's data, and a check of the whole image.
+.
+This package holds the C and C++ headers, the static library, the
+pkg-config file, the CMake package and the manual page d88(3).")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-d88)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3, libd88-1 (>= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "library to read D88 floppy-disk images (Python 3)
+The module d88 reads D88 image files through libd88: every disk of a
+file, every record of a track, every sector's data as bytes, and a check
+of the whole image.")
   # The dependencies are the binary's own (dpkg-shlibdeps): the C library
   # alone. The archive libraries are only recommended: the tool loads them
   # when an archive comes, and says so when they are missing. apt installs
   # recommended packages by default.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
   if(D88EXTRACT_HAVE_ARCHIVES)
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libarchive13 (>= 3.2), zlib1g")
+    set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libarchive13 (>= 3.2), zlib1g")
   endif()
   if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
     # A package for the target (arm64, armhf), its dependencies taken from
