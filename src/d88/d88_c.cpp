@@ -1,5 +1,6 @@
 // The C interface over D88Image: one reader per handle, the disk asked for
 // selected before each call that names one.
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -18,6 +19,9 @@ namespace {
 
 // The longest path d88_open takes, in the system's characters.
 constexpr size_t MaxPath = 4096;
+// A program over the library lists and reads whole images: a file is read
+// this much at a time rather than a track at a time.
+constexpr int32_t FileReadAhead = 256 * 1024;
 
 d88_image* NewImage() {
   // malloc and placement new: the library needs the C library alone.
@@ -64,6 +68,7 @@ d88_image* d88_open(const char* path) {
     d88_close(image);
     return nullptr;
   }
+  if (image != nullptr) image->reader.SetReadAhead(FileReadAhead);
   return image;
 }
 
@@ -133,26 +138,17 @@ size_t d88_read_sector(d88_image* image, int disk, int track, int c, int h,
 
 size_t d88_read_record(d88_image* image, const d88_record* record, void* dest,
                        size_t max) {
-  if (image == nullptr || record == nullptr || dest == nullptr) return 0;
-  // The record lies in the first disk whose records' space holds its header.
-  for (int disk = 0; disk < image->reader.DiskCount(); ++disk) {
-    d88::DiskInfo info;
-    if (!image->reader.GetDisk(disk, &info)) return 0;
-    const uint64_t start = static_cast<uint64_t>(info.offset);
-    if (record->offset < start + d88::DiskHeaderSize ||
-        info.size < d88::DiskHeaderSize ||
-        record->offset + d88::SectorHeaderSize >
-            start + static_cast<uint64_t>(info.size))
-      continue;
-    if (!Select(image, disk)) return 0;
-    d88::TrackRecord asked;
-    asked.length = record->length;
-    asked.offset = static_cast<int64_t>(record->offset);
-    const int32_t got = image->reader.ReadRecord(
-        asked, static_cast<uint8_t*>(dest), Clamp(max));
-    return got > 0 ? static_cast<size_t>(got) : 0;
-  }
-  return 0;
+  if (image == nullptr || record == nullptr || dest == nullptr ||
+      record->offset > static_cast<uint64_t>(INT64_MAX))
+    return 0;
+  const int64_t offset = static_cast<int64_t>(record->offset);
+  if (!Select(image, image->reader.DiskHolding(offset))) return 0;
+  d88::TrackRecord asked;
+  asked.length = record->length;
+  asked.offset = offset;
+  const int32_t got = image->reader.ReadRecord(
+      asked, static_cast<uint8_t*>(dest), Clamp(max));
+  return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
 size_t d88_read_sectors(d88_image* image, int disk, int track, int c, int h,

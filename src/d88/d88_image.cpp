@@ -58,7 +58,8 @@ void D88Image::ScanDisks() {
     if (!file.Seek(position, DiskHeaderSize) ||
         file.Read(header, DiskHeaderSize) != DiskHeaderSize)
       break;
-    position += ReadLE32(header + DiskSizeOffset);
+    diskSizes[diskCount] = ReadLE32(header + DiskSizeOffset);
+    position += diskSizes[diskCount];
     ++diskCount;
   }
   if (diskCount < MaxDisks || position <= diskOffsets[MaxDisks - 1] ||

@@ -82,6 +82,12 @@ class D88_API D88Image {
   // The reader reads it as it would a file of those bytes.
   bool Open(ByteSource& source);
 
+  // Has every read of the image take at least `bytes` at once (see
+  // ImageStream::SetReadAhead): for a program that reads a whole image in
+  // order, fewer and larger reads. A read ahead that fails counts as a
+  // failed read (ReadFailed). 0, the default, reads what each walk needs.
+  void SetReadAhead(int32_t bytes) { file.SetReadAhead(bytes); }
+
   // Sets the sector numbers of every track's first and last sector, used
   // when ReadSectors steps from one sector to the next. Not checked.
   void SetSectorRange(int32_t first, int32_t last);
@@ -182,6 +188,11 @@ class D88_API D88Image {
   // the record does not lie inside the selected disk.
   int32_t ReadRecord(const TrackRecord& record, uint8_t* dest, int32_t max);
 
+  // The disk whose records' space (behind its header, up to its size
+  // field) holds the 16-byte record header at `offset`: the selected disk
+  // if it does, else the first that does; -1 for none.
+  int32_t DiskHolding(int64_t offset) const;
+
   // The header fields of disk `index` of the last Open, without changing the
   // selection. False, leaving `info` as it was, for no such disk or a header
   // that can no longer be read.
@@ -226,6 +237,7 @@ class D88_API D88Image {
   int32_t firstSector;
   int32_t lastSector;
   int32_t diskOffsets[MaxDisks];
+  int32_t diskSizes[MaxDisks] = {};  // each disk's size field
   int32_t diskSize;
   int32_t diskOffset;
   int32_t trackOffsets[MaxTracks];

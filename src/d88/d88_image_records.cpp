@@ -21,6 +21,20 @@ bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
   return true;
 }
 
+int32_t D88Image::DiskHolding(int64_t offset) const {
+  const auto holds = [this, offset](int32_t disk) {
+    return diskSizes[disk] >= DiskHeaderSize &&
+           offset >= int64_t{diskOffsets[disk]} + DiskHeaderSize &&
+           offset + SectorHeaderSize <=
+               int64_t{diskOffsets[disk]} + diskSizes[disk];
+  };
+  if (currentDisk >= 0 && currentDisk < diskCount && holds(currentDisk))
+    return currentDisk;
+  for (int32_t disk = 0; disk < diskCount; ++disk)
+    if (holds(disk)) return disk;
+  return -1;
+}
+
 int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
                                     void* context) {
   if (!SeekTrack(track)) return 0;

@@ -40,6 +40,7 @@ void ImageStream::Fill(int32_t need) {
                               : MinReadAhead;
     if (end < position + ahead) end = position + ahead;
   }
+  if (end - start < readAhead) end = start + readAhead;
   if (end - start > WindowCapacity) end = start + WindowCapacity;
   if (fileEnd >= 0 && end > fileEnd) end = fileEnd > start ? fileEnd : start;
 

@@ -34,6 +34,10 @@ class D88_API ImageStream {
   void Open(ByteSource& source);
   // Lets go of the source; reads then deliver nothing.
   void Close();
+  // Makes every refill read at least `bytes` (up to WindowCapacity) from
+  // where it starts, for a reader that walks the whole source in order; 0,
+  // the default, reads only what the walk is expected to need.
+  void SetReadAhead(int32_t bytes) { readAhead = bytes > 0 ? bytes : 0; }
   bool IsOpen() const { return source != nullptr; }
 
   // True once a read of the source has failed (see ByteSource::Failed);
@@ -84,6 +88,7 @@ class D88_API ImageStream {
   int64_t walkEnd = 0;    // where that walk is expected to end
   int64_t windowStart = 0;
   int32_t windowLength = 0;
+  int32_t readAhead = 0;
   uint8_t window[WindowCapacity];
 };
 
