@@ -1,4 +1,4 @@
-# Helpers shared by every room's CMakeLists.txt.
+# Helpers shared by every module's CMakeLists.txt.
 
 # Sets `result` to whether the piece that option `name` (AUTO, ON or OFF)
 # builds is built, given whether its `library` was `found`: AUTO builds it

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         Check(got <= record.length);
         if (i == 0) {
           const size_t sector =
-              d88_read_sector(image, disk, track, record.c, record.h,
-                              record.r, record.n, data, sizeof data);
+              d88_read_sector(image, disk, track, record.c, record.h, record.r,
+                              record.n, data, sizeof data);
           Check(sector <= record.length);
         }
       }

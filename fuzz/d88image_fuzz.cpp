@@ -13,6 +13,7 @@
 #include "d88/d88_image.h"
 #include "tool/catalogue.h"
 #include "tool/disk_walk.h"
+#include "tool/extraction.h"
 #include "tool/tool_state.h"
 
 using namespace tool;
@@ -93,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Image.CurrentDisk() == i);
     Check(std::strlen(Image.DiskName()) <= 16);
     Check(Image.MediaType() >= 0 && Image.MediaType() <= 255);
-    Image.SetSectorRange(1, 16);
+    Image.SetSectorRange(FirstSector, LastSector);
 
-    const int32_t id = Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector,
-                                         IdSizeCode, TransferBuffer,
-                                         IdSectorSize);
+    const int32_t id =
+        Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
+                          TransferBuffer, IdSectorSize);
     Check(id == 0 || id == IdSectorSize);
     DiskKind kind;
     if (id == IdSectorSize) RecognizeDisk(TransferBuffer, &kind);

@@ -25,6 +25,7 @@
 #include "d88/d88_image.h"
 #include "d88/memory_source.h"
 #include "tool/catalogue.h"
+#include "tool/command_line.h"
 #include "tool/disk_walk.h"
 #include "tool/messages.h"
 #include "tool/tool_state.h"
@@ -108,7 +109,7 @@ void ExpectFiles(d88::ByteSource& image, Files* expected) {
   const FileEntry driver[] = {DriverFile, {0, 0, 0}};
   for (int32_t i = 0; i < Image.DiskCount(); ++i) {
     Image.SelectDisk(i);
-    Image.SetSectorRange(1, 16);
+    Image.SetSectorRange(FirstSector, LastSector);
     DiskKind kind;
     if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
                           TransferBuffer, IdSectorSize) != IdSectorSize ||

@@ -1,4 +1,4 @@
-// The functions of libarchive and zlib that the archive room calls, reached
+// The functions of libarchive and zlib that the archive module calls, reached
 // through one table: loaded when the first archive comes (POSIX), so that a
 // run on a plain image loads neither library, or linked into the program
 // (Windows). The table is made from archive_functions.def.

@@ -1,7 +1,7 @@
 // The libraries are opened with the dynamic loader on the first archive.
-// dlopen stays in this room rather than the platform room's: this table is
+// dlopen stays in this module rather than the platform layer: this table is
 // its one user, and Windows and the browser link the libraries instead, so
-// the platform room would hold a POSIX half with no other.
+// the platform layer would hold a POSIX half with no other.
 #include <dlfcn.h>
 
 #include "archives/archive_api.h"

@@ -23,7 +23,6 @@ class GzipStream {
   // it cannot be read, or anything but another member follows a member.
   // After 0 or -1 every further call returns the same.
   int64_t Read(uint8_t* dest, size_t room);
-  // Ends the stream that Open started.
   void Close();
 
  private:

@@ -9,7 +9,8 @@ namespace archives {
 
 namespace {
 
-// Copies the file `name` into the entry that `writing` has open.
+// Copies the `size` bytes of `file` into the entry that `writing` has open;
+// false when the file gives fewer or the archive takes fewer.
 bool CopyFile(const ArchiveApi& api, struct archive* writing,
               platform::FileHandle file, int64_t size) {
   static uint8_t block[64 * 1024];  // static: too large for a stack

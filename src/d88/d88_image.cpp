@@ -20,7 +20,7 @@ D88Image::D88Image()
 void D88Image::CloseImage() {
   truncated = false;
   moreDisks = false;
-  file.Close();
+  stream.Close();
   fileSource.Close();
   diskCount = 0;
   currentDisk = -1;
@@ -34,7 +34,7 @@ bool D88Image::Open(const PathChar* path) {
   // image's track table against a new file would deliver wrong bytes.
   ResetSelection();
   if (!fileSource.Open(path)) return false;
-  file.Open(fileSource);
+  stream.Open(fileSource);
   ScanDisks();
   return true;
 }
@@ -42,7 +42,7 @@ bool D88Image::Open(const PathChar* path) {
 bool D88Image::Open(ByteSource& source) {
   CloseImage();
   ResetSelection();
-  file.Open(source);
+  stream.Open(source);
   ScanDisks();
   return true;
 }
@@ -55,8 +55,8 @@ void D88Image::ScanDisks() {
     // before the file or beyond them ends the scan like the end of the file.
     if (position < 0 || position > std::numeric_limits<int32_t>::max()) break;
     diskOffsets[diskCount] = static_cast<int32_t>(position);
-    if (!file.Seek(position, DiskHeaderSize) ||
-        file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+    if (!stream.Seek(position, DiskHeaderSize) ||
+        stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
       break;
     diskSizes[diskCount] = ReadLE32(header + DiskSizeOffset);
     position += diskSizes[diskCount];
@@ -65,8 +65,8 @@ void D88Image::ScanDisks() {
   if (diskCount < MaxDisks || position <= diskOffsets[MaxDisks - 1] ||
       position > std::numeric_limits<int32_t>::max())
     return;
-  moreDisks = file.Seek(position, DiskHeaderSize) &&
-              file.Read(header, DiskHeaderSize) == DiskHeaderSize &&
+  moreDisks = stream.Seek(position, DiskHeaderSize) &&
+              stream.Read(header, DiskHeaderSize) == DiskHeaderSize &&
               ReadLE32(header + DiskSizeOffset) > 0;
 }
 
@@ -85,13 +85,13 @@ void D88Image::ResetSelection() {
 }
 
 bool D88Image::SelectDisk(int32_t index) {
-  if (!file.IsOpen()) return false;
+  if (!stream.IsOpen()) return false;
   ResetSelection();
   if (index < 0 || index >= diskCount) return false;
 
   uint8_t header[DiskHeaderSize];
-  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
-      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+  if (!stream.Seek(diskOffsets[index], DiskHeaderSize) ||
+      stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
     return false;
 
   for (int32_t t = 0; t < MaxTracks; ++t)
@@ -109,7 +109,7 @@ bool D88Image::SelectDisk(int32_t index) {
 }
 
 bool D88Image::SeekTrack(int32_t track) {
-  if (!file.IsOpen() || track < 0 || track >= MaxTracks) return false;
+  if (!stream.IsOpen() || track < 0 || track >= MaxTracks) return false;
   const int32_t offset = trackOffsets[track];
   if (offset == 0 || offset > diskSize) return false;
   // The track is expected to end where the next track of the disk starts,
@@ -118,14 +118,14 @@ bool D88Image::SeekTrack(int32_t track) {
   for (const int32_t other : trackOffsets)
     if (other > offset && other < end) end = other;
   trackEnd = int64_t{diskOffset} + end;
-  return file.Seek(int64_t{diskOffset} + offset, int64_t{end} - offset);
+  return stream.Seek(int64_t{diskOffset} + offset, int64_t{end} - offset);
 }
 
 const uint8_t* D88Image::NextSectorHeader() {
   // A track whose counts run past its disk ends there: what follows is the
   // next disk's header, not records.
-  if (file.Position() + SectorHeaderSize > diskEnd) return nullptr;
-  const uint8_t* header = file.Peek(SectorHeaderSize);
+  if (stream.Position() + SectorHeaderSize > diskEnd) return nullptr;
+  const uint8_t* header = stream.Peek(SectorHeaderSize);
   if (header == nullptr) NoteShortRead();
   return header;
 }
@@ -133,8 +133,8 @@ const uint8_t* D88Image::NextSectorHeader() {
 void D88Image::NoteShortRead() {
   // A failed read is reported as such; a walk that runs to the end of a
   // whole image (its records' counts lie) loses nothing.
-  if (!file.Failed() && file.End() >= 0 &&
-      int64_t{diskOffset} + diskSize > file.End())
+  if (!stream.Failed() && stream.End() >= 0 &&
+      int64_t{diskOffset} + diskSize > stream.End())
     truncated = true;
 }
 
@@ -163,12 +163,12 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
       const uint8_t status = header[SectorStatusOffset];
       const uint8_t id[4] = {header[SectorCOffset], header[SectorHOffset],
                              header[SectorROffset], header[SectorNOffset]};
-      file.Skip(SectorHeaderSize);
+      stream.Skip(SectorHeaderSize);
       int32_t want = length < max ? length : max;
       // Data that would run into the next disk is not this sector's.
-      if (file.Position() + want > diskEnd)
-        want = static_cast<int32_t>(diskEnd - file.Position());
-      const int32_t got = file.Read(dest, want);
+      if (stream.Position() + want > diskEnd)
+        want = static_cast<int32_t>(diskEnd - stream.Position());
+      const int32_t got = stream.Read(dest, want);
       if (got < want) {
         NoteShortRead();
         return got;
@@ -178,7 +178,7 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
         found->failedTrack = track;
         found->failedSector = r;
       }
-      file.Skip(length - got);
+      stream.Skip(length - got);
       if (!found->Duplicated() &&
           HasOtherCopy(id, length, dest, got, i, count)) {
         found->duplicateTrack = track;
@@ -187,7 +187,7 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
       return got;
     }
     if (i == count - 1) return 0;
-    file.Skip(SectorHeaderSize + length);
+    stream.Skip(SectorHeaderSize + length);
   }
 }
 
@@ -199,22 +199,22 @@ bool D88Image::HasOtherCopy(const uint8_t* id, int32_t length,
   // behind the sector delivered is looked at, not needed, so its end is no
   // cut.
   for (int64_t i = index; i != count - 1; ++i) {
-    if (file.Position() + SectorHeaderSize > trackEnd ||
-        file.Position() + SectorHeaderSize > diskEnd)
+    if (stream.Position() + SectorHeaderSize > trackEnd ||
+        stream.Position() + SectorHeaderSize > diskEnd)
       return false;
-    const uint8_t* header = file.Peek(SectorHeaderSize);
+    const uint8_t* header = stream.Peek(SectorHeaderSize);
     if (header == nullptr) return false;
     count = ReadLE16(header + SectorCountOffset);
     if (count == 0) return false;
     const int32_t copyLength = ReadLE16(header + DataLengthOffset);
     if (std::memcmp(header + SectorCOffset, id, 4) == 0) {
       if (copyLength != length) return true;
-      const uint8_t* copy = file.Peek(SectorHeaderSize + got);
+      const uint8_t* copy = stream.Peek(SectorHeaderSize + got);
       if (copy != nullptr &&
           std::memcmp(copy + SectorHeaderSize, delivered, got) != 0)
         return true;
     }
-    file.Skip(SectorHeaderSize + copyLength);
+    stream.Skip(SectorHeaderSize + copyLength);
   }
   return false;
 }
@@ -265,7 +265,7 @@ int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
     std::memcpy(dest + written, header + SectorCOffset, 4);
     written += 4;
     if (i == count - 1) break;
-    file.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
+    stream.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
   }
   return written;
 }

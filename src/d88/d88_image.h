@@ -86,7 +86,7 @@ class D88_API D88Image {
   // ImageStream::SetReadAhead): for a program that reads a whole image in
   // order, fewer and larger reads. A read ahead that fails counts as a
   // failed read (ReadFailed). 0, the default, reads what each walk needs.
-  void SetReadAhead(int32_t bytes) { file.SetReadAhead(bytes); }
+  void SetReadAhead(int32_t bytes) { stream.SetReadAhead(bytes); }
 
   // Sets the sector numbers of every track's first and last sector, used
   // when ReadSectors steps from one sector to the next. Not checked.
@@ -96,7 +96,7 @@ class D88_API D88Image {
   // bytes the image holds were not delivered: a result of 0 or a short
   // result since then may stand for a read error rather than for data that
   // is not there. The end of the image is not a failure.
-  bool ReadFailed() const { return file.Failed(); }
+  bool ReadFailed() const { return stream.Failed(); }
 
   // True when a read since the last Open needed bytes of a track that the
   // selected disk's header places within the disk, but the image ended
@@ -136,7 +136,7 @@ class D88_API D88Image {
   }
   // The size of the open image, or -1 when it is not known (a block
   // device before its end was met, or no image open).
-  int64_t ImageSize() const { return file.End(); }
+  int64_t ImageSize() const { return stream.End(); }
 
   // Reads sector (c, h, r, n) of `track` on the selected disk into `dest`,
   // which has room for `max` bytes. Returns the bytes placed there: the
@@ -230,8 +230,8 @@ class D88_API D88Image {
   // Records where each disk of the newly opened stream starts.
   void ScanDisks();
 
-  ImageStream file;
-  FileSource fileSource;  // what `file` reads after Open(path)
+  ImageStream stream;
+  FileSource fileSource;  // what `stream` reads after Open(path)
   int32_t currentDisk;
   int32_t diskCount;
   int32_t firstSector;

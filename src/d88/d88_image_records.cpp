@@ -5,10 +5,10 @@
 namespace d88 {
 
 bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
-  if (!file.IsOpen() || index < 0 || index >= diskCount) return false;
+  if (!stream.IsOpen() || index < 0 || index >= diskCount) return false;
   uint8_t header[DiskHeaderSize];
-  if (!file.Seek(diskOffsets[index], DiskHeaderSize) ||
-      file.Read(header, DiskHeaderSize) != DiskHeaderSize)
+  if (!stream.Seek(diskOffsets[index], DiskHeaderSize) ||
+      stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
     return false;
   int32_t i = 0;
   for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
@@ -40,7 +40,7 @@ int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
   if (!SeekTrack(track)) return 0;
   int32_t listed = 0;
   for (int64_t i = 0;; ++i) {
-    const int64_t offset = file.Position();
+    const int64_t offset = stream.Position();
     const uint8_t* header = NextSectorHeader();
     if (header == nullptr) break;
     const int32_t count = ReadLE16(header + SectorCountOffset);
@@ -59,7 +59,7 @@ int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
     visit(record, listed, context);
     ++listed;
     if (i == count - 1) break;
-    file.Skip(SectorHeaderSize + record.length);
+    stream.Skip(SectorHeaderSize + record.length);
   }
   return listed;
 }
@@ -81,15 +81,15 @@ int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
 
 int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
                              int32_t max) {
-  if (!file.IsOpen() || diskOffset < 0 || max <= 0 ||
+  if (!stream.IsOpen() || diskOffset < 0 || max <= 0 ||
       record.offset < int64_t{diskOffset} + DiskHeaderSize ||
       record.offset + SectorHeaderSize > diskEnd)
     return 0;
   int64_t want = record.length < max ? record.length : max;
   const int64_t room = diskEnd - (record.offset + SectorHeaderSize);
   if (want > room) want = room;
-  if (!file.Seek(record.offset + SectorHeaderSize, want)) return 0;
-  const int32_t got = file.Read(dest, static_cast<int32_t>(want));
+  if (!stream.Seek(record.offset + SectorHeaderSize, want)) return 0;
+  const int32_t got = stream.Read(dest, static_cast<int32_t>(want));
   if (got < want) NoteShortRead();
   return got;
 }

@@ -25,7 +25,6 @@ class D88_API FileSource final : public ByteSource {
   // Returns false, with no file open, when it cannot be opened or cannot be
   // read at any position (a directory, a pipe, a socket or a terminal).
   bool Open(const PathChar* path);
-  // Closes the file if one is open.
   void Close();
   bool IsOpen() const { return file != NoFile; }
 

@@ -1,4 +1,4 @@
-// Inside the platform room only: the one step of a read or a write that
+// Inside the platform layer only: the one step of a read or a write that
 // each platform's file gives, on which file.cpp writes the loops of ReadAt
 // and WriteAll once.
 #ifndef PLATFORM_FILE_STEP_H_

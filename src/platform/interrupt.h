@@ -19,17 +19,17 @@ void InstallInterruptHandler(InterruptHandler handler);
 
 // Hold the handler off between the two calls where it runs on a thread of
 // its own (Windows): one that arrives meanwhile runs after
-// ReleaseInterrupts, or, once it has begun, keeps them held until the
+// ReleaseInterruptThread, or, once it has begun, keeps them held until the
 // process ends. Where it runs on the interrupted thread itself (POSIX)
 // they do nothing, and the handler must defer instead.
-void HoldInterrupts();
-void ReleaseInterrupts();
+void HoldInterruptThread();
+void ReleaseInterruptThread();
 
 // Keep the handler from running between the two calls on every platform,
 // for a short stretch that it must never see half done, such as a write
 // of output that it would otherwise write again: on POSIX the interrupts
-// are blocked (a system call each), on Windows these are HoldInterrupts
-// and ReleaseInterrupts. One that arrives meanwhile runs at
+// are blocked (a system call each), on Windows these are HoldInterruptThread
+// and ReleaseInterruptThread. One that arrives meanwhile runs at
 // UnblockInterrupts.
 void BlockInterrupts();
 void UnblockInterrupts();

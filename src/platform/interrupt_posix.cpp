@@ -35,8 +35,8 @@ void InstallInterruptHandler(InterruptHandler handler) {
   }
 }
 
-void HoldInterrupts() {}
-void ReleaseInterrupts() {}
+void HoldInterruptThread() {}
+void ReleaseInterruptThread() {}
 
 void BlockInterrupts() {
   sigset_t signals;

@@ -28,16 +28,16 @@ void InstallInterruptHandler(InterruptHandler handler) {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-void HoldInterrupts() {
+void HoldInterruptThread() {
   if (installed != nullptr) EnterCriticalSection(&hold);
 }
 
-void ReleaseInterrupts() {
+void ReleaseInterruptThread() {
   if (installed != nullptr) LeaveCriticalSection(&hold);
 }
 
-void BlockInterrupts() { HoldInterrupts(); }
-void UnblockInterrupts() { ReleaseInterrupts(); }
+void BlockInterrupts() { HoldInterruptThread(); }
+void UnblockInterrupts() { ReleaseInterruptThread(); }
 
 void EndByInterrupt(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
 

@@ -1,21 +1,41 @@
 #include "tool/catalogue.h"
 
-#include <cstdio>
-
-#include "tool/message_writer.h"
-#include "tool/messages.h"
-#include "tool/output_file.h"
-#include "tool/tool_state.h"
-#include "tool/walk_observer.h"
+#include <cstring>
 
 namespace tool {
 
 namespace {
 
-constexpr int32_t SizeCode = 1;    // 256-byte sectors
-constexpr int32_t HeaderSkip = 4;  // the stored header in front of each file
+constexpr uint8_t SystemDiskSignature[6] = {0x00, 0x00, 0xFC, 0x06, 0x00, 0x00};
+// "　シナリオ　ディスク　ＶＯＬ１"
+constexpr uint8_t ScenarioDiskSignature[30] = {
+    0x81, 0x40, 0x83, 0x56, 0x83, 0x69, 0x83, 0x8A, 0x83, 0x49,
+    0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
+    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
+// "キャンペーン　ディスク　ＶＯＬ１"
+constexpr uint8_t CampaignDiskSignature[32] = {
+    0x83, 0x4C, 0x83, 0x83, 0x83, 0x93, 0x83, 0x79, 0x81, 0x5B, 0x83,
+    0x93, 0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
+    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
 
 }  // namespace
+
+bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
+  // In this order: the first match decides.
+  if (std::memcmp(sector, SystemDiskSignature, sizeof SystemDiskSignature) ==
+      0) {
+    *kind = DiskKind::System;
+  } else if (std::memcmp(sector, ScenarioDiskSignature,
+                         sizeof ScenarioDiskSignature) == 0) {
+    *kind = DiskKind::Scenario;
+  } else if (std::memcmp(sector, CampaignDiskSignature,
+                         sizeof CampaignDiskSignature) == 0) {
+    *kind = DiskKind::Campaign;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 const FileEntry DriverFile = {7, 1, 2044};
 
@@ -34,87 +54,15 @@ const FileEntry CampaignFileTable[] = {
     {72, 1, 3068}, {73, 1, 1020}, {74, 1, 2300}, {0, 0, 0},
 };
 
-bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
-             int32_t n, int32_t skip, int32_t size) {
-  // Every file, header included, must fit the transfer buffer.
-  if (skip < 0 || size < 0 || size > TransferBufferSize - skip) return false;
-  const int32_t wanted = skip + size;
-  const int32_t got =
-      Image.ReadSectors(track, c, h, r, n, TransferBuffer, wanted);
-  FileAccount account;
-  account.name = name;
-  account.size = size;
-  if (got == 0) {
-    account.result = FileResult::Missing;
-    Observer().File(account);
-    WriteMessageFormat(FileMissingFormat, name);
-    return false;
-  }
-  WriteProgress(name);
-
-  // Only the bytes this read delivered are written: the buffer behind them
-  // holds what earlier reads left there.
-  const int32_t kept = got > skip ? got - skip : 0;
-  const bool complete = kept == size;
-  if (!complete) WriteMessageFormat(FileIncompleteFormat, name, kept, size);
-  // What the dump recorded of the sectors read, before a later read
-  // replaces it.
-  const d88::SectorReport report = Image.LastReadReport();
-  account.kept = kept;
-  account.report = report;
-  if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
-    account.result = FileResult::WriteFailed;
-    Observer().File(account);
-    WriteMessageFormat(WriteFailedFormat, name);
-    return false;
-  }
-  account.result = complete ? FileResult::Complete : FileResult::Incomplete;
-  Observer().File(account);
-  // The bytes are the best the dump has, and written as they are; but a
-  // file that holds a failed read, or one of two copies that differ, is
-  // no success.
-  if (report.Failed())
-    WriteMessageFormat(FailedSectorFormat, name,
-                       static_cast<int>(report.failedTrack),
-                       static_cast<int>(report.failedSector));
-  if (report.Duplicated())
-    WriteMessageFormat(DuplicateSectorFormat, name,
-                       static_cast<int>(report.duplicateTrack),
-                       static_cast<int>(report.duplicateSector));
-  return complete && !report.Failed() && !report.Duplicated();
-}
-
 namespace {
 
-bool CutEntry(const char* name, const FileEntry& entry) {
-  return CutFile(name, entry.track, entry.track >> 1, entry.track & 1,
-                 entry.sector, SizeCode, HeaderSkip, entry.size);
-}
-
-// Cuts the rows of `table` up to its terminator, naming row j by `format`.
-bool CutTable(const FileEntry* table, const char* format) {
-  bool complete = true;
-  for (int32_t j = 0; table[j].size != 0; ++j) {
-    char name[16];
-    std::snprintf(name, sizeof name, format, static_cast<int>(j));
-    // Every row is cut, also after a failure.
-    complete = CutEntry(name, table[j]) && complete;
-  }
-  return complete;
-}
-
-}  // namespace
-
-namespace {
-
-constexpr int32_t SectorsPerTrack = 16;
 constexpr int32_t SectorSize = 256;
 
 // Whether the run of `entry` covers sector `sector` of `track`.
 bool Covers(const FileEntry& entry, int32_t track, int32_t sector) {
-  const int32_t first = entry.track * SectorsPerTrack + entry.sector - 1;
+  const int32_t first = entry.track * LastSector + entry.sector - 1;
   const int32_t count = (HeaderSkip + entry.size + SectorSize - 1) / SectorSize;
-  const int32_t at = track * SectorsPerTrack + sector - 1;
+  const int32_t at = track * LastSector + sector - 1;
   return at >= first && at < first + count;
 }
 
@@ -127,7 +75,7 @@ bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
 }  // namespace
 
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
-  if (sector < 1 || sector > SectorsPerTrack) return false;
+  if (sector < 1 || sector > LastSector) return false;
   if (track == IdTrack && sector == IdSector) return true;
   switch (kind) {
     case DiskKind::System:
@@ -137,20 +85,6 @@ bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
       return TableCovers(ScenarioFileTable, track, sector);
     case DiskKind::Campaign:
       return TableCovers(CampaignFileTable, track, sector);
-  }
-  return false;
-}
-
-bool ExtractDisk(DiskKind kind) {
-  switch (kind) {
-    case DiskKind::System: {
-      const bool driver = CutEntry(DriverName, DriverFile);
-      return CutTable(SystemFileTable, SystemNameFormat) && driver;
-    }
-    case DiskKind::Scenario:
-      return CutTable(ScenarioFileTable, ScenarioNameFormat);
-    case DiskKind::Campaign:
-      return CutTable(CampaignFileTable, CampaignNameFormat);
   }
   return false;
 }

@@ -1,5 +1,5 @@
-// The files of the three known disks and their extraction into the working
-// directory.
+// The disks of the set: the three kinds, how each is recognised, and where
+// each of its files lies.
 #ifndef TOOL_CATALOGUE_H_
 #define TOOL_CATALOGUE_H_
 
@@ -8,6 +8,14 @@
 namespace tool {
 
 enum class DiskKind { System, Scenario, Campaign };
+
+// Every track of the three disks numbers its sectors 1 to 16.
+constexpr int32_t FirstSector = 1;
+constexpr int32_t LastSector = 16;
+// The files are runs of 256-byte sectors (size code 1), each behind a
+// 4-byte header that is not copied.
+constexpr int32_t SizeCode = 1;
+constexpr int32_t HeaderSkip = 4;
 
 // Every disk's identification sector: track 75 (cylinder 37, head 1),
 // sector 1, 256 bytes of size code 1.
@@ -40,30 +48,15 @@ extern const FileEntry SystemFileTable[];
 extern const FileEntry ScenarioFileTable[];
 extern const FileEntry CampaignFileTable[];
 
-// Reads `skip` + `size` bytes from the run starting at sector (c, h, r, n) of
-// `track` on the selected disk and writes the `size` bytes behind the first
-// `skip` to the file `name` in the working directory, announcing it on
-// standard output first. Returns true when the file was written complete
-// from sectors that the dump records as read fine and holds once. On
-// false a line on standard error names the file: its first sector cannot
-// be read (no file is made), the run broke off (the file holds only the data
-// bytes that were read), the output cannot be written (any earlier file of
-// that name is kept), or, once it was written, a sector it holds records a
-// failed read or has a copy with other data on its track (the first
-// sector of each kind is named). `skip` + `size` must fit the transfer buffer;
-// if not, the result is false and nothing is read or printed.
-bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
-             int32_t n, int32_t skip, int32_t size);
+// Decides the kind of a disk from the first 32 bytes of its identification
+// sector. Returns false, leaving `kind` as it was, when it is none of the
+// three.
+bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 
 // Whether a run of the tool reads sector `sector` of `track` on a disk of
 // `kind`: a sector of one of its files (their runs as CutFile steps through
 // them, sectors 1 to 16 a track) or the identification sector.
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector);
-
-// Cuts every catalogued file of a disk of `kind`, which must be the selected
-// disk with sector range 1 to 16, in table order. Returns true when every
-// file came out complete.
-bool ExtractDisk(DiskKind kind);
 
 }  // namespace tool
 

@@ -1,36 +1,17 @@
 #include "tool/disk_walk.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "archives/archive_images.h"
 #include "archives/archive_kind.h"
-#include "d88/file_source.h"
 #include "d88/memory_source.h"
+#include "tool/extraction.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
-#include "tool/output_file.h"
 #include "tool/tool_state.h"
 #include "tool/walk_observer.h"
 
 namespace tool {
 
 namespace {
-
-// The file named on the command line: an image, or an archive of them.
-d88::FileSource file;
-
-constexpr uint8_t SystemDiskSignature[6] = {0x00, 0x00, 0xFC, 0x06, 0x00, 0x00};
-// "　シナリオ　ディスク　ＶＯＬ１"
-constexpr uint8_t ScenarioDiskSignature[30] = {
-    0x81, 0x40, 0x83, 0x56, 0x83, 0x69, 0x83, 0x8A, 0x83, 0x49,
-    0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
-    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
-// "キャンペーン　ディスク　ＶＯＬ１"
-constexpr uint8_t CampaignDiskSignature[32] = {
-    0x83, 0x4C, 0x83, 0x83, 0x83, 0x93, 0x83, 0x79, 0x81, 0x5B, 0x83,
-    0x93, 0x81, 0x40, 0x83, 0x66, 0x83, 0x42, 0x83, 0x58, 0x83, 0x4E,
-    0x81, 0x40, 0x82, 0x75, 0x82, 0x6E, 0x82, 0x6B, 0x82, 0x50};
 
 const char* RecognitionMessage(DiskKind kind) {
   switch (kind) {
@@ -80,29 +61,12 @@ const char* ArchiveMessage(archives::ArchiveResult result) {
 
 }  // namespace
 
-bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
-  // In this order: the first match decides.
-  if (std::memcmp(sector, SystemDiskSignature, sizeof SystemDiskSignature) ==
-      0) {
-    *kind = DiskKind::System;
-  } else if (std::memcmp(sector, ScenarioDiskSignature,
-                         sizeof ScenarioDiskSignature) == 0) {
-    *kind = DiskKind::Scenario;
-  } else if (std::memcmp(sector, CampaignDiskSignature,
-                         sizeof CampaignDiskSignature) == 0) {
-    *kind = DiskKind::Campaign;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 int WalkDisks() {
   bool complete = true;
   const int32_t diskCount = Image.DiskCount();
   for (int32_t i = 0; i < diskCount; ++i) {
     Image.SelectDisk(i);
-    Image.SetSectorRange(1, 16);
+    Image.SetSectorRange(FirstSector, LastSector);
     // Checking the count keeps a signature that an earlier disk left in the
     // buffer from being taken for this disk's.
     if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
@@ -159,62 +123,6 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
     }
   }
   archives::ReleaseArchiveImages();
-  return status;
-}
-
-namespace {
-
-// Whether the argument `arg` is exactly the ASCII `option`.
-template <typename Char>
-bool IsOption(const Char* arg, const char* option) {
-  for (; *option != '\0'; ++arg, ++option)
-    if (*arg != static_cast<Char>(*option)) return false;
-  return *arg == 0;
-}
-
-int Run(int argc, const platform::PathChar* const* argv,
-        const char* programName) {
-  if (argc != 2) {
-    WriteUnconvertedMessageFormat(UsageFormat, programName);
-    return 1;
-  }
-  // The two options every user tries first; an image of either name is
-  // given as ./--help.
-  if (IsOption(argv[1], "--help")) {
-    char usage[MaxMessageSize];
-    std::snprintf(usage, sizeof usage, UsageFormat, programName);
-    WriteStandardOutput(usage);
-    WriteStandardOutput(HelpText);
-    return 0;
-  }
-  if (IsOption(argv[1], "--version")) {
-    char version[MaxMessageSize];
-    std::snprintf(version, sizeof version, VersionFormat, D88EXTRACT_VERSION);
-    WriteStandardOutput(version);
-    return 0;
-  }
-  if (!file.Open(argv[1])) {
-    WriteMessage(OpenFailedMessage);
-    return 1;
-  }
-  // An archive is known by its first bytes; every other file is an image
-  // and never reaches the archive library.
-  uint8_t head[archives::SignatureSize];
-  const archives::ArchiveKind kind =
-      archives::ArchiveKindOf(head, file.ReadAt(0, head, sizeof head));
-  if (kind != archives::ArchiveKind::None) return WalkArchive(file, kind);
-  Observer().BeginImage(file, nullptr);
-  Image.Open(file);
-  return WalkDisks();
-}
-
-}  // namespace
-
-int RunTool(int argc, const platform::PathChar* const* argv,
-            const char* programName) {
-  HandleInterrupts();
-  const int status = Run(argc, argv, programName);
-  FlushProgress();
   return status;
 }
 

@@ -1,8 +1,7 @@
-// The tool's entry routine: the command line and the walk over the disks.
+// The walk over the disks of an image, or of the images inside an archive:
+// which disk is which, and what each gives.
 #ifndef TOOL_DISK_WALK_H_
 #define TOOL_DISK_WALK_H_
-
-#include "platform/platform.h"
 
 #include <cstdint>
 
@@ -11,11 +10,6 @@
 #include "tool/catalogue.h"
 
 namespace tool {
-
-// Decides the kind of a disk from the first 32 bytes of its identification
-// sector. Returns false, leaving `kind` as it was, when it is none of the
-// three.
-bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 
 // Walks every disk of the image open in the tool's reader: reports each
 // disk it recognises and extracts its files. Returns the exit status: 0
@@ -36,15 +30,6 @@ int WalkDisks();
 // that could not be read in full is reported as a read failure, with
 // status 1, after the members before it were walked.
 int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind);
-
-// Runs the tool on `argv` (`argc` elements, the program name first, which
-// the usage line gives as `programName`): opens the image named by the one
-// argument and walks its disks, or those of the images inside it when it
-// is an archive. Returns the exit status: that of WalkDisks or
-// WalkArchive, or 1 on a wrong argument count or an image that cannot be
-// opened. Every progress line is written out before it returns.
-int RunTool(int argc, const platform::PathChar* const* argv,
-            const char* programName);
 
 }  // namespace tool
 

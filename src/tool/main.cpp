@@ -1,5 +1,5 @@
 #include "platform/entry.h"
-#include "tool/disk_walk.h"
+#include "tool/command_line.h"
 
 // The wide argument vector on Windows opens any image path, whatever the
 // code page.

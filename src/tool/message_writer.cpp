@@ -185,6 +185,8 @@ void WriteMessage(const char* text) {
   TellLine(2, text, length, FindMessage(text));
 }
 
+namespace {
+
 // Holds `length` bytes of `text` for standard output; text longer than the
 // buffer goes out at once.
 void HoldOutput(const char* text, size_t length) {
@@ -195,12 +197,14 @@ void HoldOutput(const char* text, size_t length) {
                        reinterpret_cast<const uint8_t*>(text), length);
     return;
   }
-  platform::HoldInterrupts();
+  platform::HoldInterruptThread();
   std::memcpy(progress + progressHeld, text, length);
   progressHeld = progressHeld + static_cast<std::sig_atomic_t>(length);
-  platform::ReleaseInterrupts();
+  platform::ReleaseInterruptThread();
   if (ProgressToTerminal()) FlushProgress();
 }
+
+}  // namespace
 
 void WriteProgress(const char* name) {
   char line[MaxMessageSize];

@@ -51,13 +51,13 @@ bool OnInterrupt(int interrupt) {
 }
 
 void BeginCreate() {
-  platform::HoldInterrupts();
+  platform::HoldInterruptThread();
   pendingState = Creating;
 }
 
 void EndCreate(bool created) {
   pendingState = created ? Pending : NoPending;
-  platform::ReleaseInterrupts();
+  platform::ReleaseInterruptThread();
   if (deferredInterrupt != 0) {
     if (created) platform::RemoveFile(pendingPath);
     FlushProgressOnInterrupt();
@@ -67,9 +67,9 @@ void EndCreate(bool created) {
 
 // After this the handler no longer removes the temporary file.
 void ReleasePending() {
-  platform::HoldInterrupts();
+  platform::HoldInterruptThread();
   pendingState = NoPending;
-  platform::ReleaseInterrupts();
+  platform::ReleaseInterruptThread();
 }
 
 // Creates the first free temporary name of `name` and marks it pending.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "archives/zip_writer.h"
-#include "tool/disk_walk.h"
+#include "tool/command_line.h"
 #include "tool/run_account.h"
 #include "tool/walk_observer.h"
 

@@ -1,4 +1,4 @@
-// The archive room in this process, without starting the tool: every kind
+// The archive module in this process, without starting the tool: every kind
 // of archive gives back the members a run takes, each whole and apart, and
 // every refusal its own result. These run wherever the suite runs, also
 // where no process can be started (the browser's build, under node).

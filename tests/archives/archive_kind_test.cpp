@@ -1,3 +1,4 @@
+// Which files are archives: their first bytes decide, never their names.
 #include "archives/archive_kind.h"
 
 #include <gtest/gtest.h>

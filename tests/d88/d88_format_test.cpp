@@ -1,3 +1,4 @@
+// The little-endian field readers, whatever the host's byte order.
 #include "d88/d88_format.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The command line and the walk over the disks: the argument count, the
+// options, an image that cannot be opened, cut or odd images, the limit of
+// 64 disks and the order in which the signatures decide.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The files of every kind written byte for byte: runs across tracks,
+// sectors in any order, later disks replacing earlier files, broken runs,
+// missing first sectors and outputs that cannot be written.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Images cut anywhere and tracks that never end: the tool fails only in
+// the ways it documents.
 #include <gtest/gtest.h>
 
 #include <map>
