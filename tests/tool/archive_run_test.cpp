@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "../tool/tool_fixture.h"
+#include "tool_fixture.h"
 #include "archive_builder.h"
 
 namespace testimage {
@@ -475,6 +475,52 @@ TEST_F(ArchiveTest, ArchivesThatCannotBeReadSaySo) {
   }
 }
 
+// Archives as users' tools leave them, each with the one answer it must
+// get: the message on standard error, the status and how many files.
+TEST_F(ArchiveTest, EdgesOfWhatIsTaken) {
+  // A tar of one folder, then a header that is no header.
+  Bytes folderThenDamage =
+      WriteArchive(ArchiveFormat::Tar, {{"games/", {}, Member::Directory}});
+  ASSERT_GE(folderThenDamage.size(), 1024u);
+  std::fill(folderThenDamage.begin() + 512, folderThenDamage.begin() + 1024,
+            0x41);
+  // A disk header alone, whose size field says a whole disk follows.
+  Bytes headerOnly = system;
+  headerOnly.resize(688);
+  struct Case {
+    const char* what;
+    Bytes archive;
+    std::string err;
+    int status;
+    size_t files;
+  };
+  const Case cases[] = {
+      {"a tar of a folder and then a damaged header", folderThenDamage,
+       ImageReadFailedMessage, 1, 0},
+      {"macOS metadata beside the image in a folder",
+       WriteArchive(ArchiveFormat::Tar, {{"games/", {}, Member::Directory},
+                                         {"games/._DISK.IMG", Text("mac")},
+                                         {"games/DISK.IMG", system}}),
+       SystemDiskMessage, 0, 7},
+      {"a zip member that ends right behind its disk header",
+       WriteArchive(ArchiveFormat::Zip, {{"cut.d88", headerOnly}}),
+       ImageReadFailedMessage, 1, 0},
+      {"image names need their dot",
+       WriteArchive(ArchiveFormat::Zip,
+                    {{"IMAGED88", system}, {"readme.txt", Text("hi")}}),
+       NoImageInArchiveMessage, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.archive.empty());
+    const RunResult run = Run(c.archive);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(work.List().size(), c.files);
+    for (const std::string& name : work.List()) fs::remove(work / name);
+  }
+}
+
 // A system without libarchive (a Debian install without its recommended
 // packages): an archive is refused with its message and never walked as an
 // image; a plain image reads as ever.
@@ -491,6 +537,11 @@ TEST_F(ArchiveTest, WithoutLibarchiveAnArchiveIsRefused) {
   const RunResult plain = Run(set, options);
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(work.List().size(), 24u);
+  // A RAR is known by its first bytes, before any library is looked for.
+  const RunResult rar = Run(
+      Bytes{'R', 'a', 'r', '!', 0x1A, 0x07, 0x00, 0xCF, 0x90, 0x73}, options);
+  EXPECT_EQ(rar.status, 1);
+  EXPECT_EQ(rar.err, UnknownArchiveFormatMessage);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(InterruptionTest, KilledRunRemovesOnlyItsOwnTemporaryFile) {
 
 // A signal that lands while a temporary file is being created removes it
 // if the open made it, and nothing if the name was taken: a stale file
-// there stays as it was.
+// there stays as it was. The log, standard output in a file, keeps the
+// lines printed before it.
 TEST_F(InterruptionTest, SignalDuringTheCreateRemovesOnlyWhatItMade) {
   const Bytes stale = {'s', 't', 'a', 'l', 'e'};
   for (const bool taken : {false, true}) {
@@ -84,6 +85,8 @@ TEST_F(InterruptionTest, SignalDuringTheCreateRemovesOnlyWhatItMade) {
     const RunResult run =
         RunToolIn(dir.path(), {images / "image.d88"}, options);
     EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_EQ(run.out, Lines({ProgressLine("DRIVER"), ProgressLine("MUS000")}));
+    EXPECT_EQ(run.err, SystemDiskMessage);
     std::vector<std::string> left = {"DRIVER"};
     if (taken) left.push_back("MUS000.d88extract-tmp");
     EXPECT_EQ(dir.List(), left);

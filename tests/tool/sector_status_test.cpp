@@ -117,6 +117,12 @@ TEST_F(SectorStatusTest, CopyWithOtherDataIsNamed) {
          copy.data.resize(128);
          disk.tracks[25].insert(disk.tracks[25].begin() + 14, copy);
        }},
+      {"a longer copy whose bytes agree as far as the read delivers them",
+       [](Disk& disk) {
+         SectorRecord copy = *disk.Find(25, 14);
+         copy.data.resize(512, 0x00);
+         disk.tracks[25].push_back(copy);
+       }},
   };
   for (const auto& [what, damage] : cases) {
     SCOPED_TRACE(what);
