@@ -25,18 +25,6 @@ const char* RecognitionMessage(DiskKind kind) {
   return "";
 }
 
-DiskFinding FindingOf(DiskKind kind) {
-  switch (kind) {
-    case DiskKind::System:
-      return DiskFinding::System;
-    case DiskKind::Scenario:
-      return DiskFinding::Scenario;
-    case DiskKind::Campaign:
-      return DiskFinding::Campaign;
-  }
-  return DiskFinding::OtherBytes;
-}
-
 // The message for an archive that yields no image to walk.
 const char* ArchiveMessage(archives::ArchiveResult result) {
   switch (result) {

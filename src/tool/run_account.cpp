@@ -36,25 +36,6 @@ const char* ResultName(FileResult result) {
   return "write-failed";
 }
 
-// The kind a finding names; false for a disk of none of them.
-bool KindOf(DiskFinding finding, DiskKind* kind) {
-  switch (finding) {
-    case DiskFinding::System:
-      *kind = DiskKind::System;
-      return true;
-    case DiskFinding::Scenario:
-      *kind = DiskKind::Scenario;
-      return true;
-    case DiskFinding::Campaign:
-      *kind = DiskKind::Campaign;
-      return true;
-    case DiskFinding::NoIdSector:
-    case DiskFinding::OtherBytes:
-      break;
-  }
-  return false;
-}
-
 const char* ArchiveResultName(archives::ArchiveResult result) {
   switch (result) {
     case archives::ArchiveResult::Complete:

@@ -10,6 +10,7 @@
 #include "archives/archive_images.h"
 #include "d88/byte_source.h"
 #include "d88/d88_image.h"
+#include "tool/catalogue.h"
 
 namespace tool {
 
@@ -21,6 +22,12 @@ enum class DiskFinding {
   NoIdSector,  // the sector is not on the disk, or not whole
   OtherBytes,  // it is there, with none of the three signatures
 };
+
+// The finding of a disk recognised as `kind`.
+DiskFinding FindingOf(DiskKind kind);
+// The kind that `finding` names; false, leaving `kind` as it was, for a
+// disk of none of them.
+bool KindOf(DiskFinding finding, DiskKind* kind);
 
 // How one catalogued file came out (as CutFile reports it).
 enum class FileResult {
