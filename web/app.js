@@ -28,6 +28,7 @@ let worker = null;
 let toolState = 'starting';  // then 'ready' or 'failed'
 let queued = null;           // files chosen before the tool was ready
 let run = null;              // the run under way, or the last one
+let busy = false;            // whether the worker is in a run
 
 function zipName(name) {
   const stem = name.replace(/\.(tar\.(gz|bz2|xz)|tgz|tbz2?|txz)$/i, '')
@@ -61,6 +62,7 @@ function present() {
 
 function startFailed() {
   toolState = 'failed';
+  busy = false;
   clear();
   summary.hidden = false;
   summary.dataset.outcome = 'start-failed';
@@ -77,6 +79,13 @@ function startFailed() {
 }
 
 function begin(files) {
+  // Files chosen during a run start afresh: the worker of the run that is
+  // given up goes with it.
+  if (busy) {
+    worker.terminate();
+    toolState = 'starting';
+    startWorker();
+  }
   clear();
   run = {names: files.map((f) => f.name), reads: []};
   summary.hidden = false;
@@ -86,6 +95,7 @@ function begin(files) {
   summary.appendChild(Render.element('h2', {},
                                      text.running(run.names.join(', '))));
   if (toolState === 'failed') return startFailed();
+  busy = true;
   if (toolState === 'starting') {
     queued = files;
     return;
@@ -100,6 +110,7 @@ function fileDone(message) {
 }
 
 function runDone(message) {
+  busy = false;
   const files = message.files;
   run.files = files;
   Render.summary(summary, {reads: run.reads, status: message.status, files},
@@ -144,6 +155,7 @@ function startWorker() {
       runDone(message);
     } else if (message.type === Protocol.RunFailed) {
       // The tool's own fault: the page starts it afresh for the next run.
+      busy = false;
       worker.terminate();
       toolState = 'starting';
       startWorker();

@@ -382,6 +382,16 @@ async function main() {
   check(dropped.prevented, 'a drop on the body: the browser would open it');
   compare('a drop on the body', dropped, [inputs.sample]);
 
+  // A file chosen while a run goes gives its own run, and nothing of the
+  // one given up.
+  await page.evaluate(() =>
+    document.documentElement.removeAttribute('data-status'));
+  const input = await page.$('input[type="file"]');
+  await input.uploadFile(inputs['sixty-eight']);
+  await page.waitForSelector('#summary[data-outcome="running"]');
+  const second = await choose(page, [inputs.system]);
+  compare('a file chosen during a run', second, [inputs.system]);
+
   // Speed, after the first run: the tool is compiled once for the page.
   for (const name of ['sixty-three', 'sixty-four']) {
     const started = Date.now();
@@ -412,9 +422,9 @@ async function main() {
 
   // A page whose tool cannot load says so within 10 s.
   const broken = await open(null, desktop, '/broken/');
-  const input = await broken.$('input[type="file"]');
+  const brokenInput = await broken.$('input[type="file"]');
   const asked = Date.now();
-  await input.uploadFile(inputs.sample);
+  await brokenInput.uploadFile(inputs.sample);
   await broken.waitForSelector('html[data-status="start-failed"]',
                                {timeout: 10000});
   const failed = await broken.evaluate(() => ({
