@@ -107,7 +107,8 @@ const Render = (() => {
 
   function summary(node, run, text, lang) {
     const {reads, status, files} = run;
-    const found = new Set(reads.flatMap((r) => r.disks.map((d) => d.kind)));
+    const found = new Set(reads.flatMap((r) => r.disks.map((d) => d.kind))
+                              .filter((k) => setKinds.includes(k)));
     const outcome = status !== 0 ? 'problems' :
         files.length === 0 ? 'nothing' : 'complete';
     node.dataset.outcome = outcome;
@@ -135,12 +136,21 @@ const Render = (() => {
         node.appendChild(element('p', {}, text.otherProblems));
         node.appendChild(list(other));
       }
-      if (missingKinds.length > 0) {
+      // The set's other disks are worth a word once one of them is here,
+      // or when the file broke off.
+      if (missingKinds.length > 0 && (lost || found.size > 0)) {
         node.appendChild(element('p', {}, lost ? text.notFound :
                                                  text.notInSet));
         node.appendChild(list(missingKinds));
       }
-      node.appendChild(element('p', {class: 'advice'}, text.adviceProblems));
+      const refused = reads.some((r) => r.archive !== null &&
+          r.archive !== 'complete' && r.archive !== 'up-to-failure');
+      const advice = [];
+      if (affected.length > 0) advice.push(text.adviceFiles);
+      if (lost) advice.push(text.adviceCut);
+      if (refused) advice.push(text.adviceArchive);
+      if (advice.length === 0) advice.push(text.adviceOther);
+      node.appendChild(element('p', {class: 'advice'}, advice.join(' ')));
     } else if (outcome === 'nothing') {
       for (const read of reads) {
         const sectors = read.disks.some((d) => d.records > 0);

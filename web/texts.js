@@ -23,7 +23,7 @@ const Texts = {
     chosen: (names) => `Chosen: ${names}`,
     wrote: (n) => n === 1 ? '1 file came out.' : `${n} files came out.`,
     complete: 'Done: every file of every disk found came out complete.',
-    problems: 'Finished with problems: some files are damaged or missing.',
+    problems: 'Finished with problems.',
     nothing: 'Nothing found: no disk of the set is in this file.',
     startFailed: 'The page could not start the tool.',
     startFailedHelp: 'Reload the page. If that does not help, use a current ' +
@@ -48,9 +48,12 @@ const Texts = {
       scenario: 'the scenario disk (MUS100 to MUS108)',
       campaign: 'the campaign disk (MUS200 to MUS207)',
     },
-    adviceProblems: 'The files listed were written with the bytes the image ' +
-        'holds. Try another dump of the affected disk; if the file was cut ' +
-        'short, download or copy it again.',
+    adviceFiles: 'The files listed were written with the bytes the image ' +
+        'holds; try another dump of the affected disk.',
+    adviceCut: 'The file ends early or could not be read: download or copy ' +
+        'it again.',
+    adviceArchive: 'Unpack the archive and choose the images inside it.',
+    adviceOther: 'Check that this is the right file.',
     heldDisks: (n) => n === 1 ? 'The file holds 1 disk, which is not one ' +
         'of the set.' : `The file holds ${n} disks, none of them one of the ` +
         'set.',
@@ -99,7 +102,7 @@ const Texts = {
     chosen: (names) => `選んだファイル: ${names}`,
     wrote: (n) => `${n} 個のファイルを取り出しました.`,
     complete: '完了: 見つかったディスクのファイルはすべて完全に取り出しました.',
-    problems: '問題があります: 壊れているか, 足りないファイルがあります.',
+    problems: '問題がありました.',
     nothing: '見つかりません: このファイルにはセットのディスクがありません.',
     startFailed: 'ページからツールを起動できませんでした.',
     startFailedHelp: 'ページを再読み込みしてください. それでもだめなら, ' +
@@ -124,9 +127,12 @@ const Texts = {
       scenario: 'シナリオディスク (MUS100 から MUS108)',
       campaign: 'キャンペーンディスク (MUS200 から MUS207)',
     },
-    adviceProblems: '上のファイルはイメージにあるとおりのバイトで書き出し' +
-        'ました. そのディスクの別のダンプを試してください. ファイルが途中で' +
-        '切れているなら, もう一度ダウンロードかコピーをしてください.',
+    adviceFiles: '上のファイルはイメージにあるとおりのバイトで書き出し' +
+        'ました. そのディスクの別のダンプを試してください.',
+    adviceCut: 'ファイルが途中で終わっているか, 読めませんでした. もう一度' +
+        'ダウンロードかコピーをしてください.',
+    adviceArchive: '書庫を展開して, 中のイメージを選んでください.',
+    adviceOther: '正しいファイルか確かめてください.',
     heldDisks: (n) => `このファイルには ${n} 枚のディスクがありますが, ` +
         'どれもセットのディスクではありません.',
     notD88: 'D88 イメージではありません: セクタのあるディスクがありません.',

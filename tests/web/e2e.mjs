@@ -354,7 +354,8 @@ async function main() {
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
       (r) => r.summary.includes('<i>x.d88')],
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',
-      (r) => r.summary.includes('96 MiB')],
+      (r) => r.summary.includes('96 MiB') && r.summary.includes('Unpack') &&
+        !r.summary.includes('Not in the files chosen')],
     // The same page again: a second file starts a fresh run.
     ['a second file after the first', [inputs.zip], 'complete', null, null],
   ];
@@ -409,7 +410,7 @@ async function main() {
   const japanese = await open('ja-JP', phone);
   const ja = await choose(japanese, [inputs.damaged]);
   compare('in Japanese at phone size', ja, [inputs.damaged]);
-  check(ja.outcome === 'problems' && ja.summary.includes('問題があります') &&
+  check(ja.outcome === 'problems' && ja.summary.includes('問題がありました') &&
         ja.english.every((e) => e === null),
         `in Japanese: ${JSON.stringify(ja.summary)}`);
   await shot(japanese, 'phone in Japanese, a damaged dump', false);
