@@ -146,8 +146,8 @@ size_t d88_read_record(d88_image* image, const d88_record* record, void* dest,
   d88::TrackRecord asked;
   asked.length = record->length;
   asked.offset = offset;
-  const int32_t got = image->reader.ReadRecord(
-      asked, static_cast<uint8_t*>(dest), Clamp(max));
+  const int32_t got =
+      image->reader.ReadRecord(asked, static_cast<uint8_t*>(dest), Clamp(max));
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 

@@ -188,6 +188,11 @@ class D88_API D88Image {
   // the record does not lie inside the selected disk.
   int32_t ReadRecord(const TrackRecord& record, uint8_t* dest, int32_t max);
 
+  // Whether records `a` and `b` of the selected disk hold other data:
+  // another data length, or other bytes where the image holds them, to the
+  // last byte (ReadRecord's bounds apply to both).
+  bool HoldOtherData(TrackRecord a, TrackRecord b);
+
   // The disk whose records' space (behind its header, up to its size
   // field) holds the 16-byte record header at `offset`: the selected disk
   // if it does, else the first that does; -1 for none.

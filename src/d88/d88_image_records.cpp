@@ -1,5 +1,7 @@
 // A track's records, a record's data and a disk's header fields: what a
 // program that lists an image asks of the reader, beside the tool's reads.
+#include <cstring>
+
 #include "d88/d88_image.h"
 
 namespace d88 {
@@ -92,6 +94,26 @@ int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
   const int32_t got = stream.Read(dest, static_cast<int32_t>(want));
   if (got < want) NoteShortRead();
   return got;
+}
+
+bool D88Image::HoldOtherData(TrackRecord a, TrackRecord b) {
+  if (a.length != b.length) return true;
+  // A block at a time, on the stack: a data length reaches 65535.
+  constexpr int32_t Block = 4096;
+  uint8_t x[Block];
+  uint8_t y[Block];
+  for (;;) {
+    const int32_t gotA = ReadRecord(a, x, Block);
+    const int32_t gotB = ReadRecord(b, y, Block);
+    if (gotA != gotB || std::memcmp(x, y, static_cast<size_t>(gotA)) != 0)
+      return true;
+    if (gotA < Block) return false;
+    // The rest of each record, as a record of its own a block further on.
+    a.offset += Block;
+    b.offset += Block;
+    a.length = static_cast<uint16_t>(a.length - Block);
+    b.length = static_cast<uint16_t>(b.length - Block);
+  }
 }
 
 }  // namespace d88

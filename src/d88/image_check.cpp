@@ -1,7 +1,5 @@
 #include "d88/image_check.h"
 
-#include <cstring>
-
 namespace d88 {
 
 namespace {
@@ -44,31 +42,8 @@ class Findings {
   int32_t count = 0;
 };
 
-// Whether two records of one ID hold other data: another length, or other
-// bytes where both hold them. Compared a block at a time.
-bool HoldOtherData(D88Image& image, TrackRecord a, TrackRecord b) {
-  if (a.length != b.length) return true;
-  constexpr int32_t Block = 4096;
-  uint8_t x[Block];
-  uint8_t y[Block];
-  for (int32_t done = 0; done < a.length; done += Block) {
-    const int32_t gotA = image.ReadRecord(a, x, Block);
-    const int32_t gotB = image.ReadRecord(b, y, Block);
-    if (gotA != gotB) return true;
-    if (std::memcmp(x, y, static_cast<size_t>(gotA)) != 0) return true;
-    if (gotA < Block) return false;
-    // The rest of each record, as a record of its own further on.
-    a.offset += Block;
-    b.offset += Block;
-    a.length = static_cast<uint16_t>(a.length - Block);
-    b.length = static_cast<uint16_t>(b.length - Block);
-  }
-  return false;
-}
-
 struct TrackState {
   TrackRecord records[MaxCompared];
-  int32_t listed = 0;
   bool disagree = false;
   int64_t data = 0;
 };
@@ -113,7 +88,7 @@ int64_t CheckRecords(D88Image& image, int32_t disk, int32_t track,
       const TrackRecord& other = state.records[j];
       if (other.c == record.c && other.h == record.h && other.r == record.r &&
           other.n == record.n) {
-        if (HoldOtherData(image, other, record))
+        if (image.HoldOtherData(other, record))
           findings->Add(FindingKind::DuplicateId, disk, track, i, record.offset,
                         record.r);
         break;

@@ -11,27 +11,17 @@ namespace {
 constexpr int32_t MaxMappedRecords = 512;
 d88::TrackRecord records[MaxMappedRecords];
 
-// Two records' data, compared in full: a data length is at most 65535.
+// A record's data, read whole: a data length is at most 65535.
 constexpr int32_t MaxData = 65535;
-uint8_t first[MaxData];
-uint8_t second[MaxData];
+uint8_t data[MaxData];
 
 bool SameId(const d88::TrackRecord& a, const d88::TrackRecord& b) {
   return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
 }
 
-// Whether `a` and `b`, of one ID, hold other data.
-bool Differ(d88::D88Image& reader, const d88::TrackRecord& a,
-            const d88::TrackRecord& b) {
-  if (a.length != b.length) return true;
-  const int32_t got = reader.ReadRecord(a, first, MaxData);
-  return reader.ReadRecord(b, second, MaxData) != got ||
-         std::memcmp(first, second, static_cast<size_t>(got)) != 0;
-}
-
 // Whether the image ends inside the data of `record`.
 bool IsCut(d88::D88Image& reader, const d88::TrackRecord& record) {
-  return reader.ReadRecord(record, first, MaxData) < record.length;
+  return reader.ReadRecord(record, data, MaxData) < record.length;
 }
 
 char Worse(char now, char found) {
@@ -67,7 +57,7 @@ void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row,
     bool twice = false;
     for (int32_t j = 0; j < count && !twice; ++j)
       twice = j != i && SameId(record, records[j]) &&
-              Differ(reader, record, records[j]);
+              reader.HoldOtherData(record, records[j]);
     if (twice) {
       cell = Worse(cell, CellTwice);
       ++map->twice;

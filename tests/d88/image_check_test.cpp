@@ -58,6 +58,15 @@ TEST_P(D88ImageTest, EachFaultIsFoundWhereItIs) {
          d.tracks[2].push_back(copy);
        },
        FindingKind::DuplicateId, 2, 16, 8},
+      {"an ID of 8 KiB held twice, other only in its last bytes",
+       [](Disk& d) {
+         d.mediaType = 0x20;  // a 2HD track holds that much
+         SectorRecord big = Record(1, 0, 17, 6, Bytes(8192, 0x33));
+         d.tracks[2].push_back(big);
+         big.data[8000] ^= 1;
+         d.tracks[2].push_back(big);
+       },
+       FindingKind::DuplicateId, 2, 17, 17},
       {"a 2D media byte on 164 tracks",
        [](Disk& d) { d.AddStandardTrack(150); }, FindingKind::MediaMismatch, -1,
        -1, 0},
