@@ -2,6 +2,7 @@
 // selected before each call that names one.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "d88/d88.h"
@@ -104,7 +105,8 @@ int d88_get_disk(const d88_image* image, int disk, d88_disk_info* info) {
   // sets anew.
   if (!const_cast<d88::D88Image&>(image->reader).GetDisk(disk, &found))
     return 0;
-  for (int i = 0; i < 17; ++i) info->name[i] = found.name[i];
+  static_assert(sizeof info->name == sizeof found.name, "one name size");
+  std::memcpy(info->name, found.name, sizeof info->name);
   info->media = found.media;
   info->write_protected = found.writeProtected ? 1 : 0;
   info->offset = static_cast<uint64_t>(found.offset);
@@ -124,6 +126,7 @@ int d88_track_records(d88_image* image, int disk, int track,
       [](const d88::TrackRecord& record, int32_t index, void* context) {
         Into* to = static_cast<Into*>(context);
         if (index < to->max) to->records[index] = CRecord(record);
+        return true;
       },
       &into);
 }

@@ -68,6 +68,16 @@ inline int32_t ReadLE32(const uint8_t* p) {
                                                  (int64_t{1} << 32));
 }
 
+// Copies the name of the disk header at `header` into `name`, which has room
+// for DiskNameSize + 1 bytes: its bytes up to the first zero, at most
+// DiskNameSize, and zeros behind them.
+inline void ReadDiskName(const uint8_t* header, char* name) {
+  int32_t i = 0;
+  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
+    name[i] = static_cast<char>(header[DiskNameOffset + i]);
+  for (; i <= DiskNameSize; ++i) name[i] = '\0';
+}
+
 }  // namespace d88
 
 #endif  // D88_D88_FORMAT_H_

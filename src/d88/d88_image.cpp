@@ -98,10 +98,7 @@ bool D88Image::SelectDisk(int32_t index) {
     trackOffsets[t] = ReadLE32(header + TrackTableOffset + 4 * t);
   mediaType = header[MediaTypeOffset];
   diskSize = ReadLE32(header + DiskSizeOffset);
-  int32_t i = 0;
-  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
-    diskName[i] = static_cast<char>(header[DiskNameOffset + i]);
-  for (; i < DiskNameSize; ++i) diskName[i] = '\0';
+  ReadDiskName(header, diskName);
   diskOffset = diskOffsets[index];
   diskEnd = int64_t{diskOffset} + (diskSize > 0 ? diskSize : 0);
   currentDisk = index;
@@ -255,19 +252,24 @@ int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
 }
 
 int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
-  if (!SeekTrack(track)) return 0;
-  int32_t written = 0;
-  for (int64_t i = 0; int64_t{written} + 4 <= max; ++i) {
-    const uint8_t* header = NextSectorHeader();
-    if (header == nullptr) break;
-    const int32_t count = ReadLE16(header + SectorCountOffset);
-    if (count == 0) break;
-    std::memcpy(dest + written, header + SectorCOffset, 4);
-    written += 4;
-    if (i == count - 1) break;
-    stream.Skip(SectorHeaderSize + ReadLE16(header + DataLengthOffset));
-  }
-  return written;
+  // No header is read for an entry that would not fit.
+  if (max < 4) return 0;
+  struct Into {
+    uint8_t* dest;
+    int32_t max;
+  } into = {dest, max};
+  return 4 * VisitTrackRecords(
+                 track,
+                 [](const TrackRecord& record, int32_t index, void* context) {
+                   Into* to = static_cast<Into*>(context);
+                   uint8_t* entry = to->dest + 4 * index;
+                   entry[0] = record.c;
+                   entry[1] = record.h;
+                   entry[2] = record.r;
+                   entry[3] = record.n;
+                   return int64_t{4} * (index + 2) <= to->max;
+                 },
+                 &into);
 }
 
 }  // namespace d88

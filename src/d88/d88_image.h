@@ -166,11 +166,13 @@ class D88_API D88Image {
   // Returns the bytes written: 0 for an absent or empty track.
   int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
 
-  // Called for each record of a track, with its index in the track.
-  using RecordVisitor = void (*)(const TrackRecord& record, int32_t index,
+  // Called for each record of a track, with its index in the track; false
+  // ends the walk behind this record.
+  using RecordVisitor = bool (*)(const TrackRecord& record, int32_t index,
                                  void* context);
   // Calls `visit` with `context` for each record that ReadTrackRecords
-  // lists, in file order; returns how many there are.
+  // lists, in file order, until it returns false; returns how many records
+  // it was called for.
   int32_t VisitTrackRecords(int32_t track, RecordVisitor visit, void* context);
 
   // Lists the records of `track` on the selected disk in file order,

@@ -12,10 +12,7 @@ bool D88Image::GetDisk(int32_t index, DiskInfo* info) {
   if (!stream.Seek(diskOffsets[index], DiskHeaderSize) ||
       stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
     return false;
-  int32_t i = 0;
-  for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
-    info->name[i] = static_cast<char>(header[DiskNameOffset + i]);
-  for (; i <= DiskNameSize; ++i) info->name[i] = '\0';
+  ReadDiskName(header, info->name);
   info->media = header[MediaTypeOffset];
   info->writeProtected = header[WriteProtectOffset] != 0;
   info->offset = diskOffsets[index];
@@ -58,9 +55,9 @@ int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
     record.status = header[SectorStatusOffset];
     record.length = ReadLE16(header + DataLengthOffset);
     record.offset = offset;
-    visit(record, listed, context);
+    const bool more = visit(record, listed, context);
     ++listed;
-    if (i == count - 1) break;
+    if (!more || i == count - 1) break;
     stream.Skip(SectorHeaderSize + record.length);
   }
   return listed;
@@ -77,6 +74,7 @@ int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
       [](const TrackRecord& record, int32_t index, void* context) {
         Into* to = static_cast<Into*>(context);
         if (index < to->max) to->dest[index] = record;
+        return true;
       },
       &into);
 }

@@ -62,6 +62,7 @@ int64_t CheckRecords(D88Image& image, int32_t disk, int32_t track,
         if (index > 0 && record.count != s->records[0].count)
           s->disagree = true;
         s->data += record.length;
+        return true;
       },
       &state);
   if (total == 0) return 0;

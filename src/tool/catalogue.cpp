@@ -56,13 +56,15 @@ const FileEntry CampaignFileTable[] = {
 
 namespace {
 
-constexpr int32_t SectorSize = 256;
+constexpr int32_t SectorSize = 256;  // 128 << SizeCode
+constexpr int32_t SectorsPerTrack = LastSector - FirstSector + 1;
 
 // Whether the run of `entry` covers sector `sector` of `track`.
 bool Covers(const FileEntry& entry, int32_t track, int32_t sector) {
-  const int32_t first = entry.track * LastSector + entry.sector - 1;
+  const int32_t first =
+      entry.track * SectorsPerTrack + entry.sector - FirstSector;
   const int32_t count = (HeaderSkip + entry.size + SectorSize - 1) / SectorSize;
-  const int32_t at = track * LastSector + sector - 1;
+  const int32_t at = track * SectorsPerTrack + sector - FirstSector;
   return at >= first && at < first + count;
 }
 
@@ -75,7 +77,7 @@ bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
 }  // namespace
 
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
-  if (sector < 1 || sector > LastSector) return false;
+  if (sector < FirstSector || sector > LastSector) return false;
   if (track == IdTrack && sector == IdSector) return true;
   switch (kind) {
     case DiskKind::System:

@@ -113,39 +113,20 @@ void WriteText(const char* text, size_t length) {
   WriteRaw(text, length);
 }
 
-// Tells the observer of a line written to `stream`: its `length` bytes,
-// and what `entry` of the message table says of it, its English formatted
-// with `arguments`; with no entry, the line is its own English, news on
-// standard output and a problem on standard error (the usage line).
+// Tells the observer of a line written to `stream`: its `length` bytes, and
+// what `entry` of the message table says of it, with `english` its English
+// text; with no entry, the line is its own English, news on standard output
+// and a problem on standard error (the usage line).
 void TellLine(int32_t stream, const char* bytes, size_t length,
-              const MessageEntry* entry, va_list arguments) {
-  const Severity severity =
-      entry != nullptr ? entry->severity
-                       : (stream == 1 ? Severity::Info : Severity::Problem);
-  const bool ofFile = entry != nullptr && entry->ofFile;
+              const MessageEntry* entry, const char* english) {
   if (entry == nullptr) {
-    Observer().Line(stream, bytes, length, severity, bytes, ofFile);
+    Observer().Line(stream, bytes, length,
+                    stream == 1 ? Severity::Info : Severity::Problem, bytes,
+                    false);
     return;
   }
-  char text[MaxMessageSize];
-  if (std::vsnprintf(text, sizeof text, entry->english, arguments) < 0)
-    text[0] = 0;
-  Observer().Line(stream, bytes, length, severity, text, ofFile);
-}
-
-void TellLine(int32_t stream, const char* bytes, size_t length,
-              const MessageEntry* entry, ...) {
-  va_list arguments;
-  va_start(arguments, entry);
-  TellLine(stream, bytes, length, entry, arguments);
-  va_end(arguments);
-}
-
-// Tells the observer of message `format` (a table entry), written as the
-// `length` bytes of `text`, with the arguments it was formatted with.
-void TellMessage(const char* format, const char* text, size_t length,
-                 va_list arguments) {
-  TellLine(2, text, length, FindMessage(format), arguments);
+  Observer().Line(stream, bytes, length, entry->severity, english,
+                  entry->ofFile);
 }
 
 // Formats the message into a buffer of its own and hands it to `write`, cut
@@ -161,7 +142,15 @@ void FormatAndWrite(void (*write)(const char*, size_t), const char* format,
                                ? static_cast<size_t>(length)
                                : sizeof text - 1;
     write(text, written);
-    if (HasObserver()) TellMessage(format, text, written, again);
+    if (HasObserver()) {
+      // The English text takes the same arguments as the message.
+      const MessageEntry* entry = FindMessage(format);
+      char english[MaxMessageSize] = "";
+      if (entry != nullptr &&
+          std::vsnprintf(english, sizeof english, entry->english, again) < 0)
+        english[0] = '\0';
+      TellLine(2, text, written, entry, english);
+    }
   }
   va_end(again);
 }
@@ -182,7 +171,8 @@ void WriteMessage(const char* text) {
   const size_t length = std::strlen(text);
   WriteText(text, length);
   if (!HasObserver()) return;
-  TellLine(2, text, length, FindMessage(text));
+  const MessageEntry* entry = FindMessage(text);
+  TellLine(2, text, length, entry, entry != nullptr ? entry->english : nullptr);
 }
 
 namespace {
@@ -211,12 +201,13 @@ void WriteProgress(const char* name) {
   const int length = std::snprintf(line, sizeof line, ProgressFormat, name);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof line) return;
   HoldOutput(line, static_cast<size_t>(length));
-  if (HasObserver()) TellLine(1, line, static_cast<size_t>(length), nullptr);
+  if (HasObserver())
+    TellLine(1, line, static_cast<size_t>(length), nullptr, nullptr);
 }
 
 void WriteStandardOutput(const char* text) {
   HoldOutput(text, std::strlen(text));
-  if (HasObserver()) TellLine(1, text, std::strlen(text), nullptr);
+  if (HasObserver()) TellLine(1, text, std::strlen(text), nullptr, nullptr);
 }
 
 void FlushProgress() {
