@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
-#include "d88/d88_export.h"
 
 namespace d88 {
 
 // A fixed run of bytes read at absolute offsets. Not owned by the reader:
 // a source must outlive every stream and image that reads it.
-class D88_API ByteSource {
+class ByteSource {
  public:
   // Reads up to `count` bytes (0 or more) at `offset` (not negative) into
   // `dest`. Returns the bytes delivered: all `count` of them but at the end

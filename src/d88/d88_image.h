@@ -62,7 +62,7 @@ struct DiskInfo {
 // stream's window. Not for use by two threads at once. An instance holds its
 // read window (about half a megabyte): make it static or allocate it, not
 // on a small stack.
-class D88_API D88Image {
+class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
   D88Image();

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 #include "d88/byte_source.h"
-#include "d88/d88_export.h"
 
 namespace d88 {
 
 // A path as the system takes it: wide on Windows.
 using PathChar = platform::PathChar;
 
-class D88_API FileSource final : public ByteSource {
+class FileSource final : public ByteSource {
  public:
   FileSource() = default;
   ~FileSource() { Close(); }

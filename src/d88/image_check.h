@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "d88/d88_export.h"
 #include "d88/d88_image.h"
 
 namespace d88 {
@@ -40,13 +39,13 @@ using FindingVisitor = void (*)(const Finding& finding, int32_t index,
 // Checks every disk, track and record of the image open in `image`, in file
 // order, calling `visit` with `context` for each finding. Returns how many
 // there are. Leaves no disk selected.
-D88_API int32_t CheckImage(D88Image& image, FindingVisitor visit,
+int32_t CheckImage(D88Image& image, FindingVisitor visit,
                            void* context);
 // The same, writing at most `max` findings into `findings`.
-D88_API int32_t CheckImage(D88Image& image, Finding* findings, int32_t max);
+int32_t CheckImage(D88Image& image, Finding* findings, int32_t max);
 
 // A short English description of `kind`; "" for none of them.
-D88_API const char* FindingText(FindingKind kind);
+const char* FindingText(FindingKind kind);
 
 }  // namespace d88
 

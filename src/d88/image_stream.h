@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "d88/byte_source.h"
-#include "d88/d88_export.h"
 
 namespace d88 {
 
@@ -18,7 +17,7 @@ namespace d88 {
 // holds it. A walk that runs past its expected end reads on in steps that
 // double, up to WindowCapacity, so a long walk costs few reads and a short
 // one reads little more than its records.
-class D88_API ImageStream {
+class ImageStream {
  public:
   static constexpr int32_t WindowCapacity = 512 * 1024;
   // A walk that outruns its expected end reads at least this far ahead.

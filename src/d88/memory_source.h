@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "d88/byte_source.h"
-#include "d88/d88_export.h"
 
 namespace d88 {
 
-class D88_API MemorySource final : public ByteSource {
+class MemorySource final : public ByteSource {
  public:
   // Reads the `size` bytes at `data`, which the caller keeps unchanged
   // while the source is read. A memory source never fails.

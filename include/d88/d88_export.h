@@ -1,6 +1,5 @@
-/* What the library exports: the shared object hides every symbol but those
- * marked D88_API (the C functions d88_* and the C++ classes of namespace
- * d88). */
+/* What the library exports: the C functions d88_* alone, marked D88_API
+ * (the shared object's version script holds the same list). */
 #ifndef D88_D88_EXPORT_H_
 #define D88_D88_EXPORT_H_
 

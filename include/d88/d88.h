@@ -1,0 +1,257 @@
+/* libd88: reads D88 floppy-disk image files, which hold one or more disks
+ * back to back, each a header with a track table, each track a run of sector
+ * records (a 16-byte header and its data).
+ *
+ * An image is an opaque handle, opened from a file or from the caller's
+ * bytes. Every function takes any handle, NULL included, and any disk,
+ * track or record, and reports what it cannot do as a result (NULL, 0, -1
+ * or 0 bytes) with the reason left on the handle (d88_error); none aborts,
+ * prints or throws. One handle must not be used by two threads at once;
+ * separate handles may.
+ *
+ * Disks are numbered from 0 in file order, at most 64 of them; tracks 0 to
+ * 163 index a disk's track table. Multi-byte fields are decoded byte by
+ * byte, whatever the host's byte order. Offsets are 64-bit: a file over
+ * 2 GiB lists every disk its size fields lead to.
+ *
+ * Where a disk's data lies. A disk's header is 688 bytes (a track table of
+ * 164 entries), or 672 where the lowest track offset of entries 0 to 159
+ * is 0x2A0 (the older layout of 160 entries, whose entries 160 to 163 are
+ * then the first record's bytes, not offsets). A disk's records lie behind
+ * its header and before its end: its start plus its size field, or the end
+ * of the file if that comes first. A track whose offset lies outside that
+ * space (inside the header, before the disk's start, past its end) is
+ * passed over as an absent one, and no walk over a track's records reads
+ * past the disk's end: d88_check reports what these rules pass over.
+ *
+ * A track's records. The walk takes the record at the track's offset, then
+ * the one behind its data, and so on; it ends behind the record whose own
+ * count marks it the last (its index is that count less one), at a record
+ * whose count is 0 (an empty track, or the end of the list: that record is
+ * not listed), or where a header would not fit before the disk's end.
+ *
+ * The structs below may change until the first release (1.0.0); from then
+ * on they are frozen for SONAME 1: a change to any of them is a new
+ * SONAME. */
+#ifndef D88_D88_H_
+#define D88_D88_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "d88/d88_export.h"
+#include "d88/d88_version.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct d88_image d88_image;
+
+/* The library's version: D88_VERSION_STRING and D88_VERSION_NUMBER of the
+ * library that runs, which may be newer than the headers built against. */
+D88_API const char* d88_version(void);
+D88_API unsigned d88_version_number(void);
+
+/* What the latest call on a handle left: D88_OK after one that succeeded,
+ * else why it failed. */
+enum d88_error_code {
+  D88_OK = 0,
+  D88_ERR_ARGUMENT,  /* a NULL handle, a NULL buffer or array with a `max`
+                        above 0, a disk, track, index or ID byte out of
+                        range, a record that lies outside its disk */
+  D88_ERR_NO_SECTOR, /* no record with that ID, or an absent or empty
+                        track */
+  D88_ERR_IO,        /* a read of the file failed: bytes it holds were not
+                        delivered */
+  D88_ERR_TRUNCATED, /* the file ends inside what was needed (a cut file);
+                        the call still returns what it got */
+  D88_ERR_MEMORY     /* memory could not be had */
+};
+
+/* The code of the latest call on `image`: D88_OK, or an enum
+ * d88_error_code. D88_ERR_ARGUMENT for a NULL image. Every function but
+ * d88_error, d88_error_text and the version calls sets it. */
+D88_API int d88_error(const d88_image* image);
+/* A short English text for `code`; "unknown error" for none of them. */
+D88_API const char* d88_error_text(int code);
+
+/* Opens the image file `path` (UTF-8 on Windows) and finds its disks. NULL
+ * with errno set when it cannot: the errors of open(2) as they come
+ * (ENOENT, EACCES, ...), EISDIR for a directory, ESPIPE for anything that
+ * cannot be read at any position (a pipe, a socket, a terminal; it is
+ * opened without blocking), ENAMETOOLONG, EINVAL for a NULL path, ENOMEM.
+ * A file that holds no complete disk header opens with 0 disks. */
+D88_API d88_image* d88_open(const char* path);
+/* The same over the `size` bytes at `bytes`, read in place (no copy): they
+ * must stay unchanged until d88_close. NULL with errno ENOMEM, or EINVAL
+ * for a NULL `bytes` with a `size` above 0. */
+D88_API d88_image* d88_open_memory(const void* bytes, size_t size);
+/* Closes the image and frees its handle; NULL is fine. */
+D88_API void d88_close(d88_image* image);
+
+/* The disks found: 0 to 64. */
+D88_API int d88_disk_count(const d88_image* image);
+/* 1 when a further disk (a complete header of a size above 0) follows the
+ * 64th, which the library does not read; else 0. */
+D88_API int d88_more_disks(const d88_image* image);
+
+typedef struct d88_disk_info {
+  char name[17];           /* the header's name: its bytes up to the first
+                              NUL, at most 16, NUL-terminated */
+  uint8_t media;           /* the media byte as stored (0x00 2D, 0x10 2DD,
+                              0x20 2HD, 0x30 1D, 0x40 1DD) */
+  uint8_t write_protected; /* 1 when the write-protect byte is not 0 */
+  uint64_t offset;         /* where the disk starts in the file */
+  uint32_t size;           /* its size field as stored */
+  uint32_t header_size;    /* 688, or 672 for the older layout */
+} d88_disk_info;
+
+/* Fills `info` with disk `disk`'s header fields: 1, or 0 (leaving `info`
+ * as it was) with the error. */
+D88_API int d88_get_disk(const d88_image* image, int disk, d88_disk_info* info);
+/* Copies disk `disk`'s first 688 bytes, as stored, into `header`: 1, or 0
+ * with the error. */
+D88_API int d88_disk_header(const d88_image* image, int disk,
+                            uint8_t header[688]);
+/* Track `track`'s entry in disk `disk`'s track table, as stored: 0 for an
+ * absent track (and for entries 160 to 163 of the older layout), and 0
+ * with the error for no such disk or track. A walk passes over an entry
+ * outside the disk's data (see above). */
+D88_API uint32_t d88_track_offset(const d88_image* image, int disk, int track);
+
+typedef struct d88_record {
+  uint8_t c, h, r, n; /* the sector's ID: cylinder, head, number, size
+                         code (nominal size 128 << n) */
+  uint16_t count;     /* the sector count this record gives its track */
+  uint8_t density;    /* as stored: 0x00 double, 0x40 single density */
+  uint8_t deleted;    /* the deleted-data mark as stored (0x10: deleted) */
+  uint8_t status;     /* what the dumper recorded: 0x00 read fine, 0x10
+                         deleted data, any other value a failed read */
+  uint8_t reserved;   /* 0 */
+  uint16_t length;    /* its data length field: the bytes that follow */
+  int32_t index;      /* its position in its track, from 0 */
+  uint64_t offset;    /* where its 16-byte header starts in the file */
+  int32_t disk;       /* its disk */
+  int32_t track;      /* its track */
+} d88_record;
+
+/* Every record of the track in file order, duplicates included, as the
+ * walk above finds them. Writes at most `max` into `records` and returns
+ * how many the track holds, which may exceed `max`; NULL with `max` 0 only
+ * counts. 0 with D88_ERR_NO_SECTOR for an absent or empty track; where the
+ * file ends inside the track, the records before that with
+ * D88_ERR_TRUNCATED. */
+D88_API int d88_track_records(d88_image* image, int disk, int track,
+                              d88_record* records, int max);
+
+/* The first record of disk `disk` with this C, H and R, whatever its N,
+ * searching tracks 0 to 163 and each track's records in order: 1 with
+ * `out` filled, else 0 with D88_ERR_NO_SECTOR (or another error). */
+D88_API int d88_find_sector(d88_image* image, int disk, int c, int h, int r,
+                            d88_record* out);
+
+/* The data of the first record with this ID on the track (c, h, r and n
+ * all match, each 0 to 255): at most `max` bytes, its data length or what
+ * the file and the disk hold of it. 0 with D88_ERR_NO_SECTOR when the
+ * track holds no such record. */
+D88_API size_t d88_read_sector(d88_image* image, int disk, int track, int c,
+                               int h, int r, int n, void* dest, size_t max);
+/* The data of `record`, as d88_track_records or d88_find_sector gave it,
+ * read straight from its offset: at most `max` bytes, its data length or
+ * what the file and its disk hold of it. 0 with D88_ERR_ARGUMENT for a
+ * record whose disk, track or offset does not fit the image. */
+D88_API size_t d88_read_record(d88_image* image, const d88_record* record,
+                               void* dest, size_t max);
+/* The same without a copy: a pointer to the record's data, with its size
+ * in `*length` (what d88_read_record would give with no bound). For an
+ * image opened from memory it points into the caller's bytes; for a file,
+ * into the handle's buffer, valid until the next call on the handle. NULL
+ * with `*length` 0 and the error when there are no bytes to give. */
+D88_API const void* d88_record_data(d88_image* image, const d88_record* record,
+                                    size_t* length);
+
+/* A whole track in one call: its records as d88_track_records lists them
+ * (at most `max` into `records`), each one's data back to back in `dest`
+ * (room for `size` bytes), and in `lengths[i]` the bytes of record i placed
+ * there, what d88_read_record would give. Returns how many records the
+ * track holds. Where the room left cannot take a record's data, that record
+ * and the rest get 0 bytes and the call ends with D88_ERR_ARGUMENT: room
+ * for the sum of the records' lengths always does. */
+D88_API int d88_read_track(d88_image* image, int disk, int track,
+                           d88_record* records, size_t* lengths, int max,
+                           void* dest, size_t size);
+
+/* Reads `total` bytes from consecutive sectors into `dest`, starting with
+ * sector (c, h, r, n) of `track`: each sector gives 128 << n bytes (the last
+ * only the rest), numbers step by one from `first` to `last`, and after
+ * `last` the run goes on at `first` on the next track (head 0 to 1, or head
+ * 1 to head 0 of the next cylinder). Returns `total`, or the bytes of the
+ * whole sectors read before the first that is missing or shorter than its
+ * share (with D88_ERR_NO_SECTOR, or D88_ERR_TRUNCATED where the file
+ * ended). */
+D88_API size_t d88_read_sectors(d88_image* image, int disk, int track, int c,
+                                int h, int r, int n, int first, int last,
+                                void* dest, size_t total);
+
+typedef struct d88_report {
+  int failed_track, failed_sector;       /* the first sector delivered whose
+                                            status records a failed read */
+  int duplicate_track, duplicate_sector; /* the first whose ID the track holds
+                                            again later with other data */
+} d88_report;
+
+/* What the dump recorded of the sectors that the latest d88_read_sector or
+ * d88_read_sectors call on `image` delivered: -1 in a pair for none. Every
+ * read call clears it first, so after one that failed it holds none.
+ * 1, or 0 with D88_ERR_ARGUMENT for a NULL image or report. */
+D88_API int d88_last_report(const d88_image* image, d88_report* report);
+
+/* 1 when a read of the file failed since it was opened (an I/O error: bytes
+ * the file holds were not delivered). */
+D88_API int d88_read_failed(const d88_image* image);
+/* 1 when a read needed bytes that a cut file lacks: the file ends inside a
+ * disk whose header says it goes on. */
+D88_API int d88_truncated(const d88_image* image);
+
+/* What a check of an image finds. */
+enum d88_finding_kind {
+  D88_DISK_PAST_FILE_END = 1, /* the disk's size field passes the file's end */
+  D88_TRACK_OUTSIDE_DISK,     /* a track offset lies outside its disk's data:
+                                 its walk passes over it */
+  D88_TRACK_OUT_OF_ORDER,     /* a track starts before the one it follows */
+  D88_COUNTS_DISAGREE,        /* a track's records give other counts (a
+                                 count of 0 in mid-track included) */
+  D88_COUNT_PAST_DISK,        /* a track's count runs past the disk's end */
+  D88_LENGTH_NOT_NOMINAL,     /* a data length other than 128 << N */
+  D88_STATUS_FAILED,          /* a status other than 0x00 and 0x10 */
+  D88_DELETED_MARK,           /* a record marked as deleted data */
+  D88_DUPLICATE_ID,           /* an ID held twice on a track, other data */
+  D88_MEDIA_MISMATCH,         /* a media byte that does not fit the tracks */
+  D88_SIZE_NOT_A_DISK         /* a size field below 688 or of 2 GiB and
+                                 more: the disk holds no track */
+};
+
+typedef struct d88_finding {
+  int kind;        /* an enum d88_finding_kind */
+  int disk;        /* the disk, or -1 */
+  int track;       /* the track, or -1 */
+  int record;      /* the record's index in its track, or -1 */
+  uint64_t offset; /* where in the file: the disk's, the track's or the
+                      record's start */
+  uint32_t value;  /* the field found: the size, offset, count, length,
+                      status or media byte in question */
+} d88_finding;
+
+/* Checks every disk, track and record of the image. Returns how many
+ * findings there are (writing at most `max` into `findings`; NULL with
+ * `max` 0 only counts), 0 for an image without a finding. */
+D88_API int d88_check(d88_image* image, d88_finding* findings, int max);
+/* A short English description of finding `kind`; "" for an unknown one. */
+D88_API const char* d88_finding_text(int kind);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* D88_D88_H_ */
