@@ -23,6 +23,9 @@ class ByteSource {
   // delivered; it stays true until the source is opened again. The end of
   // the source is no failure.
   virtual bool Failed() const = 0;
+  // All Size() bytes of the source where they lie in memory, to be read in
+  // place; nullptr for a source that must be read through ReadAt.
+  virtual const uint8_t* Bytes() const { return nullptr; }
 
  protected:
   ~ByteSource() = default;

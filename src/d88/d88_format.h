@@ -16,6 +16,13 @@ constexpr int32_t SectorHeaderSize = 0x10;
 constexpr int32_t MaxDisks = 64;
 // Entries in a disk's track table.
 constexpr int32_t MaxTracks = 164;
+// The older layout's header: a track table of 160 entries, ending at
+// 0x2A0. A disk whose lowest track offset of entries 0 to 159 is exactly
+// this has that layout; its entries 160 to 163 are the first record's bytes.
+constexpr int32_t OldDiskHeaderSize = 0x2A0;
+constexpr int32_t OldMaxTracks = 160;
+// A size field from 2 GiB on reads as negative: no disk's.
+constexpr int64_t MaxDiskSize = 0x7FFFFFFF;
 
 // Disk header fields (offsets from the disk's start).
 constexpr int32_t DiskNameOffset = 0x00;
@@ -76,6 +83,18 @@ inline void ReadDiskName(const uint8_t* header, char* name) {
   for (; i < DiskNameSize && header[DiskNameOffset + i] != 0; ++i)
     name[i] = static_cast<char>(header[DiskNameOffset + i]);
   for (; i <= DiskNameSize; ++i) name[i] = '\0';
+}
+
+// The size of the disk header at `header` (DiskHeaderSize bytes): the
+// older layout's when the lowest positive offset of track entries 0 to 159
+// is OldDiskHeaderSize, else DiskHeaderSize.
+inline int32_t HeaderSizeOf(const uint8_t* header) {
+  int32_t lowest = 0;
+  for (int32_t t = 0; t < OldMaxTracks; ++t) {
+    const int32_t offset = ReadLE32(header + TrackTableOffset + 4 * t);
+    if (offset > 0 && (lowest == 0 || offset < lowest)) lowest = offset;
+  }
+  return lowest == OldDiskHeaderSize ? OldDiskHeaderSize : DiskHeaderSize;
 }
 
 }  // namespace d88

@@ -55,32 +55,69 @@ struct DiskInfo {
   bool writeProtected = false;  // the write-protect byte is not 0
   int64_t offset = 0;           // where the disk starts in the file
   int32_t size = 0;             // its size field
+  int32_t headerSize = 0;       // DiskHeaderSize or OldDiskHeaderSize
 };
 
-// One image file and its selected disk. Every read seeks to the start of the
-// track and walks the track's records; no sector data is kept beyond the
-// stream's window. Not for use by two threads at once. An instance holds its
-// read window (about half a megabyte): make it static or allocate it, not
-// on a small stack.
+// Why a walk over a track's records ended.
+enum class WalkEnd : uint8_t {
+  None,      // it has not ended
+  Counted,   // behind the record whose own count marks it the last
+  CountZero, // at a record whose count is 0, which is not listed
+  DiskEnd,   // a header would not fit before the disk's end
+  FileEnd,   // the file ended (or a read failed) inside a header
+};
+
+// Where a walk over a track's records stands: the next record's header and
+// index. Walks do not disturb one another: each keeps its own position.
+struct RecordCursor {
+  int64_t position = 0;
+  int32_t index = 0;
+  int32_t track = -1;
+  WalkEnd end = WalkEnd::None;
+};
+
+// What went wrong in the reads since the last ClearTrouble: the worst of a
+// file that ended inside what was needed and a read that failed.
+enum class ReadTrouble : uint8_t { None, Cut, Failed };
+
+// One image file and its selected disk. A read walks the track's records
+// from the track's start; no sector data is kept beyond the stream's window.
+// Not for use by two threads at once. An instance holds its read window
+// (about half a megabyte): make it static or allocate it, not on a small
+// stack.
+//
+// A disk's records lie behind its header (688 bytes, or 672 for the older
+// layout, see OldDiskHeaderSize) and before its end (its start plus its
+// size field). The track guard passes over a track whose offset lies
+// outside that space, and no walk reads a record header past the disk's
+// end, so no read takes the header's or another disk's bytes for records.
+//
+// A walk takes the record at the track's offset, then the one behind its
+// data, and so on; it ends behind the record whose own count marks it the
+// last (index count - 1), at a record whose count is 0 (not listed), or
+// where a header would not fit before the disk's end or the file's.
 class D88Image {
  public:
   // No image open, sector range 1 to 16, no disk selected.
   D88Image();
-  // Closes the image if one is open (the file source's destructor does).
-  ~D88Image() = default;
+  // Closes the image if one is open.
+  ~D88Image() { Close(); }
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
 
   // With a path: closes any open image, opens `path` and records where each
   // of its disks starts (at most MaxDisks, as long as complete disk headers
   // follow one another). Returns false, with no image open, when the file
-  // cannot be opened; a file without a complete header opens with 0 disks.
-  // With nullptr: closes the image and returns true.
+  // cannot be opened (errno tells why, see platform::OpenForReading); a
+  // file without a complete header opens with 0 disks. With nullptr: Close,
+  // and true.
   bool Open(const PathChar* path);
   // The same over the bytes of `source` (an image in memory, say), which
   // the caller keeps alive and unchanged until the next Open; always true.
   // The reader reads it as it would a file of those bytes.
   bool Open(ByteSource& source);
+  // Closes the image and forgets its disks and selection.
+  void Close();
 
   // Has every read of the image take at least `bytes` at once (see
   // ImageStream::SetReadAhead): for a program that reads a whole image in
@@ -105,6 +142,11 @@ class D88Image {
   // read itself reports those bytes as missing, as usual.
   bool Truncated() const { return truncated; }
 
+  // What the reads since the last call of ClearTrouble met: a read that
+  // came back short because the file ended (Cut) or failed (Failed).
+  ReadTrouble Trouble() const { return trouble; }
+  void ClearTrouble() { trouble = ReadTrouble::None; }
+
   // Disks found by the last Open, 0 to MaxDisks.
   int32_t DiskCount() const { return diskCount; }
   // True when the last Open stopped at MaxDisks with a further disk behind
@@ -126,14 +168,21 @@ class D88Image {
   const char* DiskName() const { return diskName; }
   // The selected disk's media type byte (0 to 255), or -1 when none.
   int32_t MediaType() const { return mediaType; }
-  // The selected disk's track table entry for `track`: its offset from the
-  // disk's start, 0 for an absent track, no disk selected or a track out
-  // of range.
+  // The selected disk's track table entry for `track` as stored: its offset
+  // from the disk's start, 0 for an absent track, an entry 160 to 163 of
+  // the older layout, no disk selected or a track out of range.
   int32_t TrackOffset(int32_t track) const {
     return diskOffset >= 0 && track >= 0 && track < MaxTracks
                ? trackOffsets[track]
                : 0;
   }
+  // The selected disk's header size: DiskHeaderSize, or OldDiskHeaderSize
+  // for the older layout; 0 when no disk is selected.
+  int32_t HeaderSize() const { return headerSize; }
+  // Whether the track guard lets `track` of the selected disk through: an
+  // entry that is not 0 and lies inside the disk's records' space (its
+  // header size up to its size field, which passes).
+  bool TrackInsideDisk(int32_t track) const;
   // The size of the open image, or -1 when it is not known (a block
   // device before its end was met, or no image open).
   int64_t ImageSize() const { return stream.End(); }
@@ -166,44 +215,63 @@ class D88Image {
   // Returns the bytes written: 0 for an absent or empty track.
   int32_t ReadTrackIds(int32_t track, uint8_t* dest, int32_t max);
 
+  // Starts a walk over the records of `track` of the selected disk. False,
+  // with the cursor ended, when the track guard turns the track away.
+  bool StartWalk(int32_t track, RecordCursor* cursor);
+  // The record at the cursor, which then moves behind it; false, with
+  // `cursor->end` telling why, at the walk's end.
+  bool NextRecord(RecordCursor* cursor, TrackRecord* record);
+
   // Called for each record of a track, with its index in the track; false
   // ends the walk behind this record.
   using RecordVisitor = bool (*)(const TrackRecord& record, int32_t index,
                                  void* context);
-  // Calls `visit` with `context` for each record that ReadTrackRecords
-  // lists, in file order, until it returns false; returns how many records
-  // it was called for.
-  int32_t VisitTrackRecords(int32_t track, RecordVisitor visit, void* context);
+  // Calls `visit` with `context` for each record of the walk over `track`,
+  // in file order, until it returns false; returns how many records it was
+  // called for, and in `end` (when given) why the walk ended (None when the
+  // visitor stopped it).
+  int32_t VisitTrackRecords(int32_t track, RecordVisitor visit, void* context,
+                            WalkEnd* end = nullptr);
 
   // Lists the records of `track` on the selected disk in file order,
-  // duplicates included, into `dest` (room for `max`): as many as the
-  // first record's count gives, but never past the disk's end (its start
-  // plus its size field, or the end of the file if that comes first); a
-  // header that would not fit before it ends the list. Returns how many
-  // the track holds, which may exceed `max`; 0 for an absent, empty or
-  // out-of-range track.
+  // duplicates included, into `dest` (room for `max`), as the walk finds
+  // them. Returns how many the track holds, which may exceed `max`; 0 for
+  // an absent, empty or out-of-range track.
   int32_t ReadTrackRecords(int32_t track, TrackRecord* dest, int32_t max);
 
-  // Reads the data of `record` (as ReadTrackRecords gave it for the selected
-  // disk) into `dest`: its data length or `max`, whichever is smaller, fewer
-  // where the file or the disk ends inside it; 0 when no disk is selected or
-  // the record does not lie inside the selected disk.
+  // The first record of `track` with this ID; false when the walk finds
+  // none. `after`, when given, is left where the walk stands behind it.
+  bool FindRecord(int32_t track, int32_t c, int32_t h, int32_t r, int32_t n,
+                  TrackRecord* found, RecordCursor* after = nullptr);
+
+  // Reads the data of `record` (a record of the selected disk) into `dest`:
+  // its data length or `max`, whichever is smaller, fewer where the file or
+  // the disk ends inside it; 0 when no disk is selected or the record does
+  // not lie inside the selected disk's records' space.
   int32_t ReadRecord(const TrackRecord& record, uint8_t* dest, int32_t max);
+  // The same without a copy: a pointer to the bytes ReadRecord would give
+  // with no bound, and their number in `length`; valid until the next read.
+  // nullptr with `length` 0 for none.
+  const uint8_t* RecordData(const TrackRecord& record, int32_t* length);
+
+  // Where the data of `record` starts and how much of it lies inside the
+  // selected disk: false when the record's header does not lie inside the
+  // disk's records' space (behind its header, before its end).
+  bool RecordSpan(const TrackRecord& record, int64_t* start,
+                  int64_t* length) const;
 
   // Whether records `a` and `b` of the selected disk hold other data:
   // another data length, or other bytes where the image holds them, to the
   // last byte (ReadRecord's bounds apply to both).
   bool HoldOtherData(TrackRecord a, TrackRecord b);
 
-  // The disk whose records' space (behind its header, up to its size
-  // field) holds the 16-byte record header at `offset`: the selected disk
-  // if it does, else the first that does; -1 for none.
-  int32_t DiskHolding(int64_t offset) const;
-
   // The header fields of disk `index` of the last Open, without changing the
   // selection. False, leaving `info` as it was, for no such disk or a header
   // that can no longer be read.
   bool GetDisk(int32_t index, DiskInfo* info);
+  // Copies disk `index`'s DiskHeaderSize header bytes as stored into
+  // `header`; false for no such disk or a header that can no longer be read.
+  bool ReadDiskHeader(int32_t index, uint8_t* header);
 
   // What the latest ReadSector or ReadSectors call found of the sectors it
   // delivered; for ReadSectors, of the whole sectors it counted. Valid until
@@ -215,25 +283,23 @@ class D88Image {
   int32_t ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
                         int32_t n, uint8_t* dest, int32_t max,
                         SectorReport* found);
-  // Walks the rest of the track behind the record at the stream's position
-  // (`length` data bytes, `got` of them delivered into `delivered`, which
-  // the position has passed) and tells whether a record with the same ID
-  // follows with other data.
-  bool HasOtherCopy(const uint8_t* id, int32_t length, const uint8_t* delivered,
-                    int32_t got, int64_t index, int32_t count);
-  // Seeks to the first record of `track` of the selected disk. False when
-  // the track guard turns it away or the position lies outside the file.
-  bool SeekTrack(int32_t track);
-  // The sector header at the stream's position, without moving; nullptr
-  // when it would reach past the selected disk's end, or the file ends
-  // before it is complete (see NoteShortRead).
-  const uint8_t* NextSectorHeader();
-  // A read inside a track the guard let through came back short: records
-  // whether that is because the image was cut.
-  void NoteShortRead();
+  // Whether a record with the ID of `record` follows it on its track (the
+  // walk at `cursor`, up to the next track's start) with other data than
+  // the `got` bytes delivered from it.
+  bool HasOtherCopy(const TrackRecord& record, RecordCursor cursor,
+                    const uint8_t* delivered, int32_t got);
+  // Whether the walk over `track` may hold an ID twice: false only when it
+  // is known to hold none (found once per track and selection).
+  bool MayRepeat(int32_t track);
+  // The sector header at `position` of the selected disk, without moving
+  // past it; nullptr when it would reach past the disk's end (`end` set to
+  // DiskEnd) or the file ends before it is complete (FileEnd).
+  const uint8_t* SectorHeaderAt(int64_t position, WalkEnd* end);
+  // A read inside a track the guard let through came back short of
+  // `wanted`, the end of the bytes it asked for: records whether the image
+  // was cut or the read failed.
+  void NoteShortRead(int64_t wanted);
   void ResetSelection();
-  // Closes any open image and forgets its disks and selection.
-  void CloseImage();
   // Records where each disk of the newly opened stream starts.
   void ScanDisks();
 
@@ -243,19 +309,28 @@ class D88Image {
   int32_t diskCount;
   int32_t firstSector;
   int32_t lastSector;
-  int32_t diskOffsets[MaxDisks];
+  int64_t diskOffsets[MaxDisks];
   int32_t diskSizes[MaxDisks] = {};  // each disk's size field
   int32_t diskSize;
-  int32_t diskOffset;
+  int64_t diskOffset;
+  int32_t headerSize = 0;
   int32_t trackOffsets[MaxTracks];
+  // Where each track is expected to end, from the start of the file: the
+  // next track's start or the disk's end, found once at selection.
+  int64_t trackEnds[MaxTracks] = {};
+  // Per track of the selection: -1 not known yet, 0 no ID held twice, 1 an
+  // ID may be held twice (see MayRepeat).
+  int8_t repeats[MaxTracks] = {};
   int32_t mediaType;
   char diskName[DiskNameSize + 1];
   bool truncated = false;
   bool moreDisks = false;
+  ReadTrouble trouble = ReadTrouble::None;
   SectorReport report;
-  // Where the track of the latest SeekTrack is expected to end (see there),
-  // from the start of the file.
-  int64_t trackEnd = 0;
+  // Where the latest search of a track without repeated IDs stopped, so
+  // that the next one on that track starts there: a run of sectors in
+  // file order then costs one walk over the track.
+  RecordCursor resume;
   // The selected disk's end, from the start of the file: no walk reads a
   // record header past it, so none takes the next disk's bytes for records.
   int64_t diskEnd = 0;

@@ -54,6 +54,7 @@ int64_t CheckRecords(D88Image& image, int32_t disk, int32_t track,
   static_assert(sizeof(TrackRecord) * MaxCompared < 16 * 1024,
                 "the records of a track fit the stack");
   TrackState state;
+  WalkEnd end = WalkEnd::None;
   const int32_t total = image.VisitTrackRecords(
       track,
       [](const TrackRecord& record, int32_t index, void* context) {
@@ -64,8 +65,10 @@ int64_t CheckRecords(D88Image& image, int32_t disk, int32_t track,
         s->data += record.length;
         return true;
       },
-      &state);
+      &state, &end);
   if (total == 0) return 0;
+  // A count of 0 behind the first record ends the walk there: it disagrees.
+  if (end == WalkEnd::CountZero) state.disagree = true;
   const int32_t kept = total < MaxCompared ? total : MaxCompared;
   const TrackRecord& first = state.records[0];
   if (state.disagree)
@@ -119,7 +122,10 @@ void CheckDisk(D88Image& image, int32_t disk, Findings* findings) {
   DiskInfo info;
   if (!image.GetDisk(disk, &info) || !image.SelectDisk(disk)) return;
   const int64_t size = image.ImageSize();
-  if (size >= 0 && info.offset + info.size > size)
+  if (info.size < DiskHeaderSize)
+    findings->Add(FindingKind::SizeNotADisk, disk, -1, -1, info.offset,
+                  static_cast<uint32_t>(info.size));
+  else if (size >= 0 && info.offset + info.size > size)
     findings->Add(FindingKind::DiskPastFileEnd, disk, -1, -1, info.offset,
                   static_cast<uint32_t>(info.size));
   int32_t previous = 0;
@@ -129,7 +135,9 @@ void CheckDisk(D88Image& image, int32_t disk, Findings* findings) {
     const int32_t offset = image.TrackOffset(t);
     if (offset == 0) continue;
     const int64_t at = info.offset + offset;
-    if (offset < DiskHeaderSize || offset >= info.size) {
+    // The walk passes over the same tracks (see TrackInsideDisk); one that
+    // starts at the disk's very end holds no record either.
+    if (!image.TrackInsideDisk(t) || offset == info.size) {
       findings->Add(FindingKind::TrackOutsideDisk, disk, t, -1, at,
                     static_cast<uint32_t>(offset));
       continue;
@@ -193,6 +201,8 @@ const char* FindingText(FindingKind kind) {
       return "a sector ID held twice on its track with other data";
     case FindingKind::MediaMismatch:
       return "a media byte that does not fit the disk's tracks";
+    case FindingKind::SizeNotADisk:
+      return "a size field below 688 or of 2 GiB and more: no disk's";
   }
   return "";
 }

@@ -12,15 +12,17 @@ namespace d88 {
 // The values are those of the C interface's enum d88_finding_kind.
 enum class FindingKind : int32_t {
   DiskPastFileEnd = 1,  // the disk's size field passes the file's end
-  TrackOutsideDisk,     // a track offset lies outside its disk
+  TrackOutsideDisk,     // a track offset lies outside its disk's data
   TrackOutOfOrder,      // a track starts before the one it follows
-  CountsDisagree,       // a track's records give other sector counts
+  CountsDisagree,       // a track's records give other sector counts, a
+                        // count of 0 behind the first included
   CountPastDisk,        // a track's count runs past the disk's end
   LengthNotNominal,     // a data length other than 128 << N
   StatusFailed,         // a status other than 0x00 and 0x10
   DeletedMark,          // a record marked as deleted data
   DuplicateId,          // an ID held twice on a track with other data
   MediaMismatch,        // a media byte that does not fit the tracks
+  SizeNotADisk,         // a size field below 688 or of 2 GiB and more
 };
 
 struct Finding {

@@ -8,10 +8,12 @@ void ImageStream::Open(ByteSource& from) {
   Close();
   source = &from;
   fileEnd = from.Size();
+  direct = fileEnd >= 0 ? from.Bytes() : nullptr;
 }
 
 void ImageStream::Close() {
   source = nullptr;
+  direct = nullptr;
   fileEnd = -1;
   windowLength = 0;
   position = walkStart = walkEnd = windowStart = 0;
@@ -70,8 +72,31 @@ const uint8_t* ImageStream::PeekFilling(int32_t count) {
   return window + (position - windowStart);
 }
 
+const uint8_t* ImageStream::PeekUpTo(int32_t count, int32_t* got) {
+  *got = 0;
+  if (source == nullptr || count <= 0 ||
+      (direct == nullptr && count > WindowCapacity))
+    return nullptr;
+  if (direct == nullptr &&
+      (position < windowStart || position + count > WindowEnd()))
+    Fill(count);
+  const int64_t start = direct != nullptr ? 0 : windowStart;
+  const int64_t end = direct != nullptr ? fileEnd : WindowEnd();
+  if (position < start || position >= end) return nullptr;
+  const int64_t available = end - position;
+  *got = available < count ? static_cast<int32_t>(available) : count;
+  return (direct != nullptr ? direct : window) + (position - start);
+}
+
 int32_t ImageStream::Read(uint8_t* dest, int32_t count) {
-  if (source == nullptr) return 0;
+  if (source == nullptr || count <= 0) return 0;
+  if (direct != nullptr) {
+    int32_t got = 0;
+    const uint8_t* bytes = PeekUpTo(count, &got);
+    if (bytes != nullptr) std::memcpy(dest, bytes, static_cast<size_t>(got));
+    position += got;
+    return got;
+  }
   int32_t done = 0;
   while (done < count) {
     if (position < windowStart || position >= WindowEnd()) {

@@ -16,7 +16,8 @@ namespace d88 {
 // the walk from its start to that end in one read, as far as the window
 // holds it. A walk that runs past its expected end reads on in steps that
 // double, up to WindowCapacity, so a long walk costs few reads and a short
-// one reads little more than its records.
+// one reads little more than its records. A source whose bytes lie in
+// memory is read in place, with no window.
 class ImageStream {
  public:
   static constexpr int32_t WindowCapacity = 512 * 1024;
@@ -51,6 +52,8 @@ class ImageStream {
   // Returns false for a negative position. A position past the end
   // succeeds; reads there deliver nothing.
   bool Seek(int64_t position, int64_t span);
+  // Moves to `position` (not negative) within the walk of the latest Seek.
+  void MoveTo(int64_t target) { position = target; }
   // Moves forward by `count` bytes: 0 to a record's header and its data
   // length, 16 + 65535.
   void Skip(int32_t count) { position += count; }
@@ -59,12 +62,19 @@ class ImageStream {
   // The `count` bytes (at most WindowCapacity) at the position, without
   // moving; nullptr when the source ends or fails before them.
   const uint8_t* Peek(int32_t count) {
+    if (direct != nullptr)
+      return count >= 0 && position <= fileEnd - count ? direct + position
+                                                       : nullptr;
     // Most steps of a record walk land inside the window: no call for them.
     if (source != nullptr && count >= 0 && position >= windowStart &&
         position + count <= WindowEnd())
       return window + (position - windowStart);
     return PeekFilling(count);
   }
+  // The bytes at the position, up to `count` (at most WindowCapacity, but
+  // for a source in memory) of them, without moving: as many as the source holds there in `got`, and
+  // nullptr for none.
+  const uint8_t* PeekUpTo(int32_t count, int32_t* got);
   // Reads up to `count` bytes into `dest` and moves past them. Returns the
   // bytes delivered: fewer than `count` only where the source ends or a
   // read fails (see Failed).
@@ -79,6 +89,7 @@ class ImageStream {
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
   ByteSource* source = nullptr;
+  const uint8_t* direct = nullptr;  // the source's bytes, where in memory
   // The source's size as Open found it, or where it was found to end (see
   // End): nothing is read from beyond it.
   int64_t fileEnd = -1;

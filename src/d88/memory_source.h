@@ -19,6 +19,7 @@ class MemorySource final : public ByteSource {
   int32_t ReadAt(int64_t offset, uint8_t* dest, int32_t count) override;
   int64_t Size() const override { return static_cast<int64_t>(size); }
   bool Failed() const override { return false; }
+  const uint8_t* Bytes() const override { return data; }
 
  private:
   const uint8_t* data;

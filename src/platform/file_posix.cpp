@@ -20,10 +20,17 @@ FileHandle OpenForReading(const PathChar* path, int64_t* size) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return NoFile;
   struct stat status;
+  int why = 0;
   if (fstat(fd, &status) != 0 ||
-      !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) ||
-      (S_ISBLK(status.st_mode) && fcntl(fd, F_SETFL, 0) != 0)) {
+      (S_ISBLK(status.st_mode) && fcntl(fd, F_SETFL, 0) != 0))
+    why = errno;
+  else if (S_ISDIR(status.st_mode))
+    why = EISDIR;
+  else if (!S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode))
+    why = ESPIPE;
+  if (why != 0) {
     close(fd);
+    errno = why;
     return NoFile;
   }
   *size = S_ISREG(status.st_mode) ? static_cast<int64_t>(status.st_size) : -1;

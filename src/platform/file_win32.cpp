@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/file.h"
 #include "platform/file_step.h"
 
@@ -11,6 +13,32 @@ namespace {
 
 HANDLE Native(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
+// The errno of a failed open of `path`, as open() would set it.
+int OpenError(const PathChar* path, DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED: {
+      // A directory does not open without backup semantics.
+      const DWORD attributes = GetFileAttributesW(path);
+      return attributes != INVALID_FILE_ATTRIBUTES &&
+                     (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                 ? EISDIR
+                 : EACCES;
+    }
+    case ERROR_SHARING_VIOLATION:
+      return EBUSY;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+  }
+  return EIO;
+}
+
 }  // namespace
 
 FileHandle OpenForReading(const PathChar* path, int64_t* size) {
@@ -18,10 +46,14 @@ FileHandle OpenForReading(const PathChar* path, int64_t* size) {
   const HANDLE handle =
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return NoFile;
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = OpenError(path, GetLastError());
+    return NoFile;
+  }
   // Pipes and consoles cannot be read at a position.
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
+    errno = ESPIPE;
     return NoFile;
   }
   LARGE_INTEGER length;

@@ -1,0 +1,229 @@
+// The one walk over a track's records, and what is built on it: the
+// listing, the IDs, the search for a sector and whether a track holds an
+// ID twice.
+#include <cstring>
+
+#include "d88/d88_image.h"
+
+namespace d88 {
+
+// A walk takes one whole header per step and only moves forward from it,
+// so it ends at the disk's end or the file's at the latest, whatever the
+// counts and lengths of the records say.
+
+const uint8_t* D88Image::SectorHeaderAt(int64_t position, WalkEnd* end) {
+  // A track whose counts run past its disk ends there: what follows is the
+  // next disk's header, not records.
+  if (position > diskEnd - SectorHeaderSize) {
+    *end = WalkEnd::DiskEnd;
+    return nullptr;
+  }
+  stream.MoveTo(position);
+  const uint8_t* header = stream.Peek(SectorHeaderSize);
+  if (header == nullptr) {
+    NoteShortRead(position + SectorHeaderSize);
+    *end = WalkEnd::FileEnd;
+  }
+  return header;
+}
+
+bool D88Image::StartWalk(int32_t track, RecordCursor* cursor) {
+  *cursor = RecordCursor();
+  cursor->track = track;
+  if (!stream.IsOpen() || !TrackInsideDisk(track)) {
+    cursor->end = WalkEnd::DiskEnd;
+    return false;
+  }
+  cursor->position = diskOffset + trackOffsets[track];
+  // The stream reads the whole track for the walk at once.
+  stream.Seek(cursor->position, trackEnds[track] - cursor->position);
+  return true;
+}
+
+bool D88Image::NextRecord(RecordCursor* cursor, TrackRecord* record) {
+  if (cursor->end != WalkEnd::None) return false;
+  const uint8_t* header = SectorHeaderAt(cursor->position, &cursor->end);
+  if (header == nullptr) return false;
+  const uint16_t count = ReadLE16(header + SectorCountOffset);
+  if (count == 0) {
+    cursor->end = WalkEnd::CountZero;
+    return false;
+  }
+  record->c = header[SectorCOffset];
+  record->h = header[SectorHOffset];
+  record->r = header[SectorROffset];
+  record->n = header[SectorNOffset];
+  record->count = count;
+  record->density = header[DensityOffset];
+  record->deleted = header[DeletedMarkOffset];
+  record->status = header[SectorStatusOffset];
+  record->length = ReadLE16(header + DataLengthOffset);
+  record->offset = cursor->position;
+  if (cursor->index == count - 1) cursor->end = WalkEnd::Counted;
+  cursor->position += SectorHeaderSize + record->length;
+  ++cursor->index;
+  return true;
+}
+
+int32_t D88Image::VisitTrackRecords(int32_t track, RecordVisitor visit,
+                                    void* context, WalkEnd* end) {
+  RecordCursor cursor;
+  StartWalk(track, &cursor);
+  TrackRecord record;
+  int32_t listed = 0;
+  while (NextRecord(&cursor, &record)) {
+    if (!visit(record, listed++, context)) {
+      if (end != nullptr) *end = WalkEnd::None;
+      return listed;
+    }
+  }
+  if (end != nullptr) *end = cursor.end;
+  return listed;
+}
+
+int32_t D88Image::ReadTrackRecords(int32_t track, TrackRecord* dest,
+                                   int32_t max) {
+  struct Into {
+    TrackRecord* dest;
+    int32_t max;
+  } into = {dest, max};
+  return VisitTrackRecords(
+      track,
+      [](const TrackRecord& record, int32_t index, void* context) {
+        Into* to = static_cast<Into*>(context);
+        if (index < to->max) to->dest[index] = record;
+        return true;
+      },
+      &into);
+}
+
+int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
+  // No header is read for an entry that would not fit.
+  if (max < 4) return 0;
+  struct Into {
+    uint8_t* dest;
+    int32_t max;
+  } into = {dest, max};
+  return 4 * VisitTrackRecords(
+                 track,
+                 [](const TrackRecord& record, int32_t index, void* context) {
+                   Into* to = static_cast<Into*>(context);
+                   uint8_t* entry = to->dest + 4 * index;
+                   entry[0] = record.c;
+                   entry[1] = record.h;
+                   entry[2] = record.r;
+                   entry[3] = record.n;
+                   return int64_t{4} * (index + 2) <= to->max;
+                 },
+                 &into);
+}
+
+namespace {
+
+bool SameId(const TrackRecord& a, const TrackRecord& b) {
+  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
+}
+
+bool HasId(const TrackRecord& record, int32_t c, int32_t h, int32_t r,
+           int32_t n) {
+  return record.c == c && record.h == h && record.r == r && record.n == n;
+}
+
+}  // namespace
+
+bool D88Image::MayRepeat(int32_t track) {
+  if (repeats[track] >= 0) return repeats[track] != 0;
+  // IDs compared pairwise up to this many records; a longer track is taken
+  // to hold one twice, which only costs its reads the full search.
+  constexpr int32_t MaxCompared = 64;
+  uint32_t ids[MaxCompared];
+  int32_t seen = 0;
+  bool twice = false;
+  // A look at bytes the track's reads have brought in already: where the
+  // file ends there is no cut, and a walk that runs on into the next
+  // track, or is cut short, is not known in full.
+  const ReadTrouble troubleBefore = trouble;
+  const bool truncatedBefore = truncated;
+  const int64_t end = trackEnds[track];
+  RecordCursor cursor;
+  StartWalk(track, &cursor);
+  TrackRecord record;
+  while (!twice && NextRecord(&cursor, &record)) {
+    if (seen == MaxCompared || cursor.position > end) {
+      twice = true;
+      break;
+    }
+    const uint32_t id = uint32_t{record.c} | uint32_t{record.h} << 8 |
+                        uint32_t{record.r} << 16 | uint32_t{record.n} << 24;
+    for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
+    ids[seen++] = id;
+  }
+  if (cursor.end == WalkEnd::FileEnd) twice = true;
+  trouble = troubleBefore;
+  truncated = truncatedBefore;
+  repeats[track] = twice ? 1 : 0;
+  return twice;
+}
+
+bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
+                          int32_t n, TrackRecord* found, RecordCursor* after) {
+  RecordCursor ignored;
+  if (after == nullptr) after = &ignored;
+  RecordCursor& cursor = *after;
+  if (!StartWalk(track, &cursor)) return false;
+  // On a track known to hold every ID once, any match is the first: the
+  // search starts where the previous one on the track stopped and comes
+  // round.
+  if (repeats[track] == 0 && resume.track == track &&
+      resume.end == WalkEnd::None && resume.index > 0) {
+    const RecordCursor from = resume;
+    cursor = from;
+    while (NextRecord(&cursor, found))
+      if (HasId(*found, c, h, r, n)) {
+        resume = cursor;
+        return true;
+      }
+    StartWalk(track, &cursor);
+    while (cursor.index < from.index && NextRecord(&cursor, found))
+      if (HasId(*found, c, h, r, n)) {
+        resume = cursor;
+        return true;
+      }
+    return false;
+  }
+  while (NextRecord(&cursor, found))
+    if (HasId(*found, c, h, r, n)) {
+      resume = cursor;
+      return true;
+    }
+  return false;
+}
+
+bool D88Image::HasOtherCopy(const TrackRecord& record, RecordCursor cursor,
+                            const uint8_t* delivered, int32_t got) {
+  // What lies behind the sector delivered is looked at, not needed: the
+  // walk stops at the next track's start, and the end of the file there is
+  // no cut.
+  const int64_t end = trackEnds[cursor.track];
+  const ReadTrouble troubleBefore = trouble;
+  const bool truncatedBefore = truncated;
+  TrackRecord copy;
+  bool other = false;
+  while (!other && cursor.position <= end - SectorHeaderSize &&
+         NextRecord(&cursor, &copy)) {
+    if (!SameId(copy, record)) continue;
+    if (copy.length != record.length) {
+      other = true;
+    } else if (copy.offset + SectorHeaderSize + got <= diskEnd) {
+      stream.Seek(copy.offset + SectorHeaderSize, got);
+      const uint8_t* data = stream.Peek(got);
+      other = data != nullptr && got > 0 &&
+              std::memcmp(data, delivered, got) != 0;
+    }
+  }
+  trouble = troubleBefore;
+  truncated = truncatedBefore;
+  return other;
+}
+
+}  // namespace d88
