@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 namespace d88 {
 
 // A fixed run of bytes read at absolute offsets. Not owned by the reader:

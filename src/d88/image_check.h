@@ -41,8 +41,7 @@ using FindingVisitor = void (*)(const Finding& finding, int32_t index,
 // Checks every disk, track and record of the image open in `image`, in file
 // order, calling `visit` with `context` for each finding. Returns how many
 // there are. Leaves no disk selected.
-int32_t CheckImage(D88Image& image, FindingVisitor visit,
-                           void* context);
+int32_t CheckImage(D88Image& image, FindingVisitor visit, void* context);
 // The same, writing at most `max` findings into `findings`.
 int32_t CheckImage(D88Image& image, Finding* findings, int32_t max);
 

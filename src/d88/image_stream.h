@@ -72,8 +72,8 @@ class ImageStream {
     return PeekFilling(count);
   }
   // The bytes at the position, up to `count` (at most WindowCapacity, but
-  // for a source in memory) of them, without moving: as many as the source holds there in `got`, and
-  // nullptr for none.
+  // for a source in memory) of them, without moving: as many as the source
+  // holds there in `got`, and nullptr for none.
   const uint8_t* PeekUpTo(int32_t count, int32_t* got);
   // Reads up to `count` bytes into `dest` and moves past them. Returns the
   // bytes delivered: fewer than `count` only where the source ends or a

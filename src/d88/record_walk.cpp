@@ -217,8 +217,8 @@ bool D88Image::HasOtherCopy(const TrackRecord& record, RecordCursor cursor,
     } else if (copy.offset + SectorHeaderSize + got <= diskEnd) {
       stream.Seek(copy.offset + SectorHeaderSize, got);
       const uint8_t* data = stream.Peek(got);
-      other = data != nullptr && got > 0 &&
-              std::memcmp(data, delivered, got) != 0;
+      other =
+          data != nullptr && got > 0 && std::memcmp(data, delivered, got) != 0;
     }
   }
   trouble = troubleBefore;

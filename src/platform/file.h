@@ -19,8 +19,8 @@ constexpr FileHandle NoFile = -1;
 // Opens `path` for reading at any position. Returns NoFile, with errno
 // set, when it cannot be opened (open's own errors), is a directory
 // (EISDIR) or is not a regular file or a block device (a pipe, a socket, a
-// terminal: ESPIPE); a terminal never becomes the controlling one. Sets `size` to the file's size, or to -1 when it cannot be known (a
-// block device).
+// terminal: ESPIPE); a terminal never becomes the controlling one. Sets `size`
+// to the file's size, or to -1 when it cannot be known (a block device).
 FileHandle OpenForReading(const PathChar* path, int64_t* size);
 
 // The path `utf8` (UTF-8) as the system takes it, in `path` (room for
