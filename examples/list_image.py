@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lists the disks of a D88 image and the records of each track, then what a
-check of the image finds, as list_image.c does, through the d88 module.
+check of the image finds, as list_image.c does, through the d88 module. It
+prints the same bytes, names as stored included.
 
   list_image.py IMAGE
 """
@@ -18,25 +19,27 @@ def main(argv):
     except OSError:
         print(f"{argv[1]}: cannot open", file=sys.stderr)
         return 1
+    out = sys.stdout.buffer
     with image:
-        disks = image.disks
-        more = " and more" if image.more_disks else ""
-        print(f"libd88 {d88.__version__}: {len(disks)} disks{more}")
-        for index, disk in enumerate(disks):
-            protected = " protected" if disk.write_protected else ""
-            print(f'disk {index} "{disk.name.decode("latin-1")}" media '
-                  f"0x{disk.media:02x}{protected} at {disk.offset}, "
-                  f"{disk.size} bytes")
-            for track in range(164):
-                for r in image.records(index, track)[:64]:
-                    got = len(image.read_record(r))
-                    deleted = ", deleted" if r.deleted else ""
-                    print(f"  track {track}: C {r.c} H {r.h} R {r.r} N {r.n}, "
-                          f"{r.length} bytes ({got} read), status "
-                          f"0x{r.status:02x}{deleted}")
+        out.write(b"libd88 %s: %d disks%s\n" % (
+            d88.__version__.encode(), len(image),
+            b" and more" if image.more_disks else b""))
+        for disk in image:
+            out.write(b'disk %d "%s" media 0x%02x%s at %d, %d bytes\n' % (
+                disk.index, disk.name, disk.media,
+                b" protected" if disk.write_protected else b"", disk.offset,
+                disk.size))
+            for track in disk.tracks:
+                for r, data in disk.read_track(track)[:64]:
+                    out.write(b"  track %d: C %d H %d R %d N %d, %d bytes "
+                              b"(%d read), status 0x%02x%s\n" % (
+                                  track, r.c, r.h, r.r, r.n, r.length,
+                                  len(data), r.status,
+                                  b", deleted" if r.deleted else b""))
         for f in image.check()[:16]:
-            print(f"finding: {f.text} (disk {f.disk}, track {f.track}, "
-                  f"record {f.record}, value {f.value})")
+            out.write(b"finding: %s (disk %d, track %d, record %d, "
+                      b"value %d)\n" % (f.text.encode(), f.disk, f.track,
+                                        f.record, f.value))
     return 0
 
 

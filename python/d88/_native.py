@@ -1,0 +1,114 @@
+"""libd88 through ctypes: the library loaded, its structs and prototypes.
+
+Nothing here checks arguments or holds locks; the public module does both.
+"""
+from __future__ import annotations
+
+import ctypes
+import os
+import struct
+
+SONAME = "libd88.so.1"
+
+
+def _candidates() -> list[str]:
+    # D88_LIBRARY alone when set: a name given outright is not second-guessed.
+    named = os.environ.get("D88_LIBRARY")
+    if named:
+        return [named]
+    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), SONAME)
+    # The wheel's own copy, else the system's (python3-d88 has no copy).
+    return [beside, SONAME] if os.path.exists(beside) else [SONAME]
+
+
+def _load() -> tuple[ctypes.CDLL, str]:
+    errors = []
+    for name in _candidates():
+        try:
+            return ctypes.CDLL(name, use_errno=True), name
+        except OSError as error:
+            errors.append(str(error))
+    raise ImportError(f"libd88 ({SONAME}) cannot be loaded: " +
+                      "; ".join(errors))
+
+
+class DiskInfo(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char * 17), ("media", ctypes.c_uint8),
+                ("write_protected", ctypes.c_uint8),
+                ("offset", ctypes.c_uint64), ("size", ctypes.c_uint32),
+                ("header_size", ctypes.c_uint32)]
+
+
+class Record(ctypes.Structure):
+    _fields_ = [("c", ctypes.c_uint8), ("h", ctypes.c_uint8),
+                ("r", ctypes.c_uint8), ("n", ctypes.c_uint8),
+                ("count", ctypes.c_uint16), ("density", ctypes.c_uint8),
+                ("deleted", ctypes.c_uint8), ("status", ctypes.c_uint8),
+                ("reserved", ctypes.c_uint8), ("length", ctypes.c_uint16),
+                ("index", ctypes.c_int32), ("offset", ctypes.c_uint64),
+                ("disk", ctypes.c_int32), ("track", ctypes.c_int32)]
+
+
+# A d88_record as bytes, every field but `reserved` in order: records are
+# unpacked many at a time from this rather than field by field.
+RECORD_FORMAT = struct.Struct("=4BH3BxHiQii")
+
+
+class Finding(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int), ("disk", ctypes.c_int),
+                ("track", ctypes.c_int), ("record", ctypes.c_int),
+                ("offset", ctypes.c_uint64), ("value", ctypes.c_uint32)]
+
+
+class Report(ctypes.Structure):
+    _fields_ = [("failed_track", ctypes.c_int),
+                ("failed_sector", ctypes.c_int),
+                ("duplicate_track", ctypes.c_int),
+                ("duplicate_sector", ctypes.c_int)]
+
+
+lib, library = _load()
+
+_handle = ctypes.c_void_p
+_int = ctypes.c_int
+_size = ctypes.c_size_t
+_record_p = ctypes.POINTER(Record)
+_PROTOTYPES = [
+    ("d88_version", ctypes.c_char_p, []),
+    ("d88_version_number", ctypes.c_uint, []),
+    ("d88_error", _int, [_handle]),
+    ("d88_error_text", ctypes.c_char_p, [_int]),
+    ("d88_open", _handle, [ctypes.c_char_p]),
+    ("d88_open_memory", _handle, [ctypes.c_char_p, _size]),
+    ("d88_close", None, [_handle]),
+    ("d88_disk_count", _int, [_handle]),
+    ("d88_more_disks", _int, [_handle]),
+    ("d88_get_disk", _int, [_handle, _int, ctypes.POINTER(DiskInfo)]),
+    ("d88_disk_header", _int, [_handle, _int, ctypes.c_char_p]),
+    ("d88_track_offset", ctypes.c_uint32, [_handle, _int, _int]),
+    ("d88_track_records", _int, [_handle, _int, _int, _record_p, _int]),
+    ("d88_find_sector", _int, [_handle, _int, _int, _int, _int, _record_p]),
+    ("d88_read_sector", _size,
+     [_handle, _int, _int, _int, _int, _int, _int, ctypes.c_void_p, _size]),
+    ("d88_record_data", ctypes.c_void_p,
+     [_handle, _record_p, ctypes.POINTER(_size)]),
+    ("d88_read_track", _int,
+     [_handle, _int, _int, _record_p, ctypes.POINTER(_size), _int,
+      ctypes.c_void_p, _size]),
+    ("d88_read_sectors", _size,
+     [_handle, _int, _int, _int, _int, _int, _int, _int, _int,
+      ctypes.c_void_p, _size]),
+    ("d88_last_report", _int, [_handle, ctypes.POINTER(Report)]),
+    ("d88_read_failed", _int, [_handle]),
+    ("d88_truncated", _int, [_handle]),
+    ("d88_check", _int, [_handle, ctypes.POINTER(Finding), _int]),
+    ("d88_finding_text", ctypes.c_char_p, [_int]),
+]
+for _name, _result, _args in _PROTOTYPES:
+    try:
+        _function = getattr(lib, _name)
+    except AttributeError:
+        raise ImportError(f"{library} is too old for this module: it has no "
+                          f"{_name}") from None
+    _function.restype = _result
+    _function.argtypes = _args
