@@ -122,10 +122,13 @@ void CheckDisk(D88Image& image, int32_t disk, Findings* findings) {
   DiskInfo info;
   if (!image.GetDisk(disk, &info) || !image.SelectDisk(disk)) return;
   const int64_t size = image.ImageSize();
-  if (info.size < DiskHeaderSize)
+  // Such a disk holds no track: its tracks are no further findings.
+  if (info.size < DiskHeaderSize) {
     findings->Add(FindingKind::SizeNotADisk, disk, -1, -1, info.offset,
                   static_cast<uint32_t>(info.size));
-  else if (size >= 0 && info.offset + info.size > size)
+    return;
+  }
+  if (size >= 0 && info.offset + info.size > size)
     findings->Add(FindingKind::DiskPastFileEnd, disk, -1, -1, info.offset,
                   static_cast<uint32_t>(info.size));
   int32_t previous = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "d88_image_fixture.h"
@@ -67,6 +68,17 @@ TEST_P(D88ImageTest, EachFaultIsFoundWhereItIs) {
          d.tracks[2].push_back(big);
        },
        FindingKind::DuplicateId, 2, 17, 17},
+      {"a count of 0 in mid-track",
+       [](Disk& d) { d.tracks[2][5].sectorCount = 0; },
+       FindingKind::CountsDisagree, 2, -1, 16},
+      {"a track offset inside the disk's own header",
+       [](Disk& d) { d.trackOffsetOverrides[9] = 0x20; },
+       FindingKind::TrackOutsideDisk, 9, -1, 0x20},
+      {"a track offset before the disk's start",
+       [](Disk& d) { d.trackOffsetOverrides[9] = -4096; },
+       FindingKind::TrackOutsideDisk, 9, -1, 0xFFFFF000u},
+      {"a size field of 2 GiB", [](Disk& d) { d.sizeField = INT32_MIN; },
+       FindingKind::SizeNotADisk, -1, -1, 0x80000000u},
       {"a 2D media byte on 164 tracks",
        [](Disk& d) { d.AddStandardTrack(150); }, FindingKind::MediaMismatch, -1,
        -1, 0},
