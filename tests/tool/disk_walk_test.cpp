@@ -156,11 +156,19 @@ TEST_F(DiskWalkTest, CutImageIsReportedWhereItLosesFiles) {
 }
 
 // Track-table entries that place a track where none can be. An offset
-// that lands before the start of the file finds nothing, and is no read
-// failure. An entry of 0 means no track, even when the disk's name looks
-// like a sector record that a walk from the disk's start would find.
+// that lands before the start of the file, inside the disk's own header or
+// in the disk before finds nothing, and is no read failure: no sector of
+// another disk or of a header is read as this disk's. An entry of 0 means no
+// track, even when the disk's name looks like a sector record that a walk from
+// the disk's start would find.
 TEST_F(DiskWalkTest, TrackEntriesThatPlaceNoTrackFindNothing) {
-  enum Entry { BeforeTheFile, FarBeforeTheFile, ZeroUnderARecordLikeName };
+  enum Entry {
+    BeforeTheFile,
+    FarBeforeTheFile,
+    ZeroUnderARecordLikeName,
+    IntoTheDiskBefore,
+    IntoItsHeader
+  };
   struct Case {
     const char* what;
     size_t disk;  // 0 the system disk, 1 the campaign disk
@@ -179,6 +187,11 @@ TEST_F(DiskWalkTest, TrackEntriesThatPlaceNoTrackFindNothing) {
        1},
       {"DRIVER's track 0 under a name like its first record", 0, 7,
        ZeroUnderARecordLikeName,
+       SystemDiskMessage + FileMissingMessage("DRIVER") + CampaignDiskMessage,
+       1},
+      {"the campaign disk's identification track on the system disk's", 1, 75,
+       IntoTheDiskBefore, SystemDiskMessage, 0},
+      {"DRIVER's track inside the disk's header", 0, 7, IntoItsHeader,
        SystemDiskMessage + FileMissingMessage("DRIVER") + CampaignDiskMessage,
        1},
   };
@@ -203,6 +216,13 @@ TEST_F(DiskWalkTest, TrackEntriesThatPlaceNoTrackFindNothing) {
         // track, 256 data bytes: the header of a sector record.
         disk.name = {3, 1, 1, 1, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01};
         disk.trackOffsetOverrides[c.track] = 0;
+        break;
+      case IntoTheDiskBefore:
+        disk.trackOffsetOverrides[c.track] = static_cast<int32_t>(
+            layout[0].records[c.track][0] - layout[c.disk].start);
+        break;
+      case IntoItsHeader:
+        disk.trackOffsetOverrides[c.track] = 0x20;
         break;
     }
     for (const std::string& name : work.List())
