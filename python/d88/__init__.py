@@ -182,7 +182,7 @@ class Disk:
         self.header_size: int = info.header_size
 
     def __repr__(self) -> str:
-        protected = ", write_protected=True" if self.write_protected else ""
+        protected = " write-protected" if self.write_protected else ""
         return (f"<d88.Disk {self.index} {self.name!r} media=0x"
                 f"{self.media:02x}{protected} offset={self.offset} "
                 f"size={self.size} header_size={self.header_size}>")
@@ -522,7 +522,7 @@ def open(path: Union[str, bytes, os.PathLike]) -> Image:
     handle = _lib.d88_open(encoded)
     if not handle:
         code = ctypes.get_errno() or _errno.EIO
-        raise OSError(code, os.strerror(code), os.fspath(path))
+        raise OSError(code, os.strerror(code), path)
     return Image(handle, repr(os.fsdecode(encoded)), None)
 
 
