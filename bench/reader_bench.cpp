@@ -1,12 +1,19 @@
 // The reader alone: the cost of one step of a record walk, measured on a
 // track whose wanted sector lies behind many decoy records; and a whole
-// image scanned through the C interface (every record of 64 disks listed
-// and read) beside reading the file's bytes once. Goal: the scan within
-// 1.5 times the plain read.
+// image of 64 disks, every record listed and read through the C interface
+// in three ways, each beside one read() of the file. Goals, as a multiple
+// of that read: d88_read_record 1.2, d88_record_data from memory 0.5,
+// d88_read_sector 2.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "d88/d88.h"
@@ -44,58 +51,193 @@ void BM_RecordStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordStep)->Arg(0)->Arg(1000)->Arg(20000);
 
-// 64 standard disks of the four kinds, written once.
-const std::filesystem::path& WholeImage() {
-  static const std::filesystem::path path = [] {
+// 64 standard disks of the four kinds, every other one with 84 tracks
+// rather than 80: written once, and its bytes kept for the memory cases.
+struct WholeImage {
+  std::filesystem::path path;
+  std::vector<uint8_t> bytes;
+};
+
+const WholeImage& Whole() {
+  static const WholeImage whole = [] {
     testimage::ImageBuilder image;
     const testimage::Kind kinds[] = {
         testimage::Kind::Unknown, testimage::Kind::System,
         testimage::Kind::Scenario, testimage::Kind::Campaign};
-    for (uint32_t i = 0; i < 64; ++i)
-      image.AddDisk(testimage::StandardDisk(kinds[i % 4], i + 1));
-    const std::filesystem::path where =
+    for (uint32_t i = 0; i < 64; ++i) {
+      testimage::Disk& disk =
+          image.AddDisk(testimage::StandardDisk(kinds[i % 4], i + 1));
+      if (i % 2 == 1)
+        for (int track = 80; track < 84; ++track) disk.AddStandardTrack(track);
+    }
+    WholeImage made;
+    made.path =
         std::filesystem::temp_directory_path() / "d88_whole_scan_bench.d88";
-    testimage::WriteFile(where.string(), image.Build());
-    return where;
+    made.bytes = image.Build();
+    if (!testimage::WriteFile(made.path, made.bytes)) {
+      std::fprintf(stderr, "cannot write %s\n", made.path.c_str());
+      std::exit(1);
+    }
+    return made;
   }();
-  return path;
+  return whole;
+}
+
+// The buffer of the plain read, allocated once for the whole run.
+std::vector<uint8_t>& FileBuffer() {
+  static std::vector<uint8_t> buffer(Whole().bytes.size());
+  return buffer;
+}
+
+// One read() of the whole file, from a warm page cache; a short read
+// (which a regular file does not give) is read on.
+size_t ReadOnce(const char* path, std::vector<uint8_t>& buffer) {
+  const int file = ::open(path, O_RDONLY);
+  if (file < 0) return 0;
+  size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t got = ::read(file, buffer.data() + done, buffer.size() - done);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(file);
+  return done;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 void BM_ReadFileOnce(benchmark::State& state) {
-  const std::string path = WholeImage().string();
-  std::vector<uint8_t> block(64 * 1024);
+  const std::string path = Whole().path.string();
+  std::vector<uint8_t>& buffer = FileBuffer();
   size_t total = 0;
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0)
-      total += got;
-    std::fclose(in);
-  }
+  for (auto _ : state) total += ReadOnce(path.c_str(), buffer);
   benchmark::DoNotOptimize(total);
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);
 
-void BM_WholeImageScanC(benchmark::State& state) {
-  const std::string path = WholeImage().string();
-  static d88_record records[64];
-  static uint8_t data[65536];
+// Room for a track's records and their data, which each scan places back
+// to back as a program that takes a track at a time would.
+constexpr int MaxRecords = 64;
+d88_record records[MaxRecords];
+uint8_t trackData[MaxRecords * 256];
+
+// Times `scan` (which returns the data bytes it got) and then, in the same
+// sitting, as many plain reads as take half as long (at least 20): `ratio`
+// is the median scan over the median read, so that a busier machine moves
+// both, and a scan cut off by the scheduler does not count.
+template <typename Scan>
+void RunScan(benchmark::State& state, Scan scan) {
+  std::vector<double> scans;
   size_t total = 0;
+  const Clock::time_point begun = Clock::now();
   for (auto _ : state) {
-    d88_image* image = d88_open(path.c_str());
-    for (int disk = 0; disk < d88_disk_count(image); ++disk)
-      for (int track = 0; track < 164; ++track) {
-        const int count = d88_track_records(image, disk, track, records, 64);
-        for (int i = 0; i < count && i < 64; ++i)
-          total += d88_read_record(image, &records[i], data, sizeof data);
-      }
-    d88_close(image);
+    const Clock::time_point start = Clock::now();
+    total += scan();
+    scans.push_back(Seconds(start));
   }
+  const double spent = Seconds(begun);
+  const std::string path = Whole().path.string();
+  std::vector<uint8_t>& buffer = FileBuffer();
+  std::vector<double> reads;
+  const Clock::time_point from = Clock::now();
+  while (reads.size() < 20 || Seconds(from) < spent / 2) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(ReadOnce(path.c_str(), buffer));
+    reads.push_back(Seconds(start));
+  }
+  const double read = Median(reads);
+  state.counters["ratio"] = Median(scans) / read;
+  state.counters["read_ms"] = read * 1e3;
   benchmark::DoNotOptimize(total);
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
-BENCHMARK(BM_WholeImageScanC)->Unit(benchmark::kMillisecond);
+
+// (a) Every record listed and read into the caller's buffer, from the file.
+size_t ScanReadRecord(const char* path) {
+  d88_image* image = d88_open(path);
+  size_t total = 0;
+  for (int disk = 0; disk < d88_disk_count(image); ++disk)
+    for (int track = 0; track < 164; ++track) {
+      const int count =
+          d88_track_records(image, disk, track, records, MaxRecords);
+      size_t placed = 0;
+      for (int i = 0; i < count && i < MaxRecords; ++i)
+        placed += d88_read_record(image, &records[i], trackData + placed,
+                                  sizeof trackData - placed);
+      total += placed;
+    }
+  d88_close(image);
+  return total;
+}
+
+void BM_ScanReadRecord(benchmark::State& state) {
+  const std::string path = Whole().path.string();
+  RunScan(state, [&] { return ScanReadRecord(path.c_str()); });
+}
+BENCHMARK(BM_ScanReadRecord)->Unit(benchmark::kMillisecond);
+
+// (b) The same without a copy, over the file's bytes in memory: a pointer
+// to each record's data, which the scan does not touch.
+size_t ScanRecordDataMemory(const std::vector<uint8_t>& bytes) {
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  size_t total = 0;
+  for (int disk = 0; disk < d88_disk_count(image); ++disk)
+    for (int track = 0; track < 164; ++track) {
+      const int count =
+          d88_track_records(image, disk, track, records, MaxRecords);
+      for (int i = 0; i < count && i < MaxRecords; ++i) {
+        size_t length = 0;
+        benchmark::DoNotOptimize(d88_record_data(image, &records[i], &length));
+        total += length;
+      }
+    }
+  d88_close(image);
+  return total;
+}
+
+void BM_ScanRecordDataMemory(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = Whole().bytes;
+  RunScan(state, [&] { return ScanRecordDataMemory(bytes); });
+}
+BENCHMARK(BM_ScanRecordDataMemory)->Unit(benchmark::kMillisecond);
+
+// (c) Every record read by its ID, the IDs taken from the track's listing,
+// from the file.
+size_t ScanReadSector(const char* path) {
+  d88_image* image = d88_open(path);
+  size_t total = 0;
+  for (int disk = 0; disk < d88_disk_count(image); ++disk)
+    for (int track = 0; track < 164; ++track) {
+      const int count =
+          d88_track_records(image, disk, track, records, MaxRecords);
+      size_t placed = 0;
+      for (int i = 0; i < count && i < MaxRecords; ++i) {
+        const d88_record& id = records[i];
+        placed += d88_read_sector(image, disk, track, id.c, id.h, id.r, id.n,
+                                  trackData + placed,
+                                  sizeof trackData - placed);
+      }
+      total += placed;
+    }
+  d88_close(image);
+  return total;
+}
+
+void BM_ScanReadSector(benchmark::State& state) {
+  const std::string path = Whole().path.string();
+  RunScan(state, [&] { return ScanReadSector(path.c_str()); });
+}
+BENCHMARK(BM_ScanReadSector)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
