@@ -3,9 +3,9 @@ track with its data, runs of sectors, and a check of the whole image.
 
 A binding of libd88 (libd88.so.1) through ctypes, with Python's habits:
 OSError for a file that cannot be opened, d88.Error for what the library
-refuses, IndexError for a disk or track that is not there, ValueError or
-OverflowError for any other number out of range, bytes for data, ``with``
-for closing.
+refuses or a read of the file that failed, IndexError for a disk or track
+that is not there, ValueError for any other number out of range, bytes for
+data, ``with`` for closing.
 
     with d88.open("game.d88") as image:
         for disk in image:
@@ -14,9 +14,12 @@ for closing.
                 for record, data in disk.read_track(track):
                     ...
 
+What is not there is a result, not an error: [] for an absent track, b""
+for a missing sector, None for a sector not found. So is a cut file: reads
+return what it holds and ``image.truncated`` tells.
+
 An Image may be shared by threads: each call into the library holds the
-image's lock. A cut file is not an error: reads return what the file holds
-and ``image.truncated`` tells.
+image's lock. A Disk reads through the image it came from.
 """
 from __future__ import annotations
 
@@ -24,15 +27,16 @@ import ctypes
 import enum
 import errno as _errno
 import functools
-import itertools
 import operator
 import os
 import struct
 import threading
-from typing import Iterator, List, NamedTuple, Optional, Tuple, Union
+from typing import (Any, Callable, Iterator, List, NamedTuple, Optional,
+                    Tuple, Type, TypeVar, Union, cast)
 
 from . import _native
 from ._native import lib as _lib
+from ._native import unchecked as _unchecked
 
 __all__ = ["open", "open_bytes", "Image", "Disk", "Record", "Finding",
            "FindingKind", "Report", "Error", "ErrorCode", "MAX_TRACKS",
@@ -76,12 +80,17 @@ class Error(Exception):
     (an ErrorCode; a plain int for a code this module does not know)."""
 
     def __init__(self, code: int) -> None:
-        text = _lib.d88_error_text(code).decode("ascii")
-        super().__init__(text)
+        super().__init__(code)
         self.code: Union[ErrorCode, int] = _known(ErrorCode, code)
 
+    def __str__(self) -> str:
+        return str(_lib.d88_error_text(self.code).decode("ascii"))
 
-def _known(kind, value: int):
+
+_Enum = TypeVar("_Enum", bound=enum.IntEnum)
+
+
+def _known(kind: Type[_Enum], value: int) -> Union[_Enum, int]:
     try:
         return kind(value)
     except ValueError:
@@ -102,23 +111,33 @@ class Record(NamedTuple):
     h: int
     r: int
     n: int
-    count: int
+    # count and index hide tuple's methods of those names.
+    count: int  # type: ignore[assignment]
     density: int
     deleted: int
     status: int
     length: int
-    index: int
+    index: int  # type: ignore[assignment]
     offset: int
     disk: int
     track: int
 
 
 # Records straight from the unpacked tuples: no per-field work.
-_new_record = functools.partial(tuple.__new__, Record)
+_new_record = cast(Callable[[Tuple[int, ...]], Record],
+                   functools.partial(tuple.__new__, Record))
 
 
-def _records(raw: bytes) -> List[Record]:
+def _records(raw: Any) -> List[Record]:
+    """The records of `raw`, d88_record structs back to back."""
     return list(map(_new_record, _native.RECORD_FORMAT.iter_unpack(raw)))
+
+
+@functools.lru_cache(maxsize=256)
+def _data_format(lengths: Tuple[int, ...]) -> struct.Struct:
+    # One unpack cuts a track's data into its records' bytes; tracks mostly
+    # repeat a few patterns of lengths.
+    return struct.Struct("".join(f"{length}s" for length in lengths))
 
 
 class Finding(NamedTuple):
@@ -221,17 +240,15 @@ class Image:
 
     def __init__(self, handle: int, source: str, data: Optional[bytes]):
         self._handle: Optional[int] = handle
+        self._c_handle = ctypes.c_void_p(handle)  # for _unchecked calls
         self._source = source
         self._data = data  # the bytes an image from memory reads in place
         self._lock = threading.Lock()
         self._disk_count: int = _lib.d88_disk_count(handle)
         self._local = threading.local()  # each thread's latest Report
-        # Room reused by every read, used only under the lock.
-        self._room = 0
-        self._buffer = ctypes.create_string_buffer(0)
-        self._record_room = 0
-        self._record_array = (_native.Record * 0)()
-        self._lengths = (ctypes.c_size_t * 0)()
+        # Room reused by every read, used only under the lock: records and
+        # their lengths, and data (never less than a record's longest).
+        self._record_room = self._room = 0
         self._grow(64, 64 * 1024)
 
     def __enter__(self) -> Image:
@@ -269,7 +286,6 @@ class Image:
         return not self._handle
 
     def _open_handle(self) -> int:
-        # Called under the lock, but for the count that never changes.
         if not self._handle:
             raise ValueError("the image is closed")
         return self._handle
@@ -283,9 +299,11 @@ class Image:
         if records > self._record_room:
             self._record_room = records
             self._record_array = (_native.Record * records)()
+            self._record_view = memoryview(self._record_array)
             self._lengths = (ctypes.c_size_t * records)()
         if size > self._room:
             self._room = size
+            self._c_room = ctypes.c_size_t(size)
             self._buffer = ctypes.create_string_buffer(size)
 
     def _disk(self, disk: int) -> int:
@@ -336,7 +354,7 @@ class Image:
         track = _index(track, MAX_TRACKS, "track")
         with self._lock:
             handle = self._open_handle()
-            offset = _lib.d88_track_offset(handle, disk, track)
+            offset = int(_lib.d88_track_offset(handle, disk, track))
             self._raise_for(handle)
         return offset
 
@@ -368,22 +386,27 @@ class Image:
                     break
                 self._grow(total, 0)
             self._raise_for(handle)
-            raw = ctypes.string_at(self._record_array, 32 * total)
-        return _records(raw)
+            return _records(self._record_view[:total])
 
     def read_track(self, disk: int, track: int) -> List[Tuple[Record, bytes]]:
         """Every record of the track as records() gives them, each with its
         data as read_record() gives it, in one call into the library."""
-        disk = self._disk(disk)
-        track = _index(track, MAX_TRACKS, "track")
+        # The checks of _index, at the cost of two comparisons for a plain
+        # int in range: a scan calls this once per track.
+        if type(disk) is not int or not 0 <= disk < self._disk_count:
+            disk = self._disk(disk)
+        if type(track) is not int or not 0 <= track < MAX_TRACKS:
+            track = _index(track, MAX_TRACKS, "track")
         with self._lock:
-            handle = self._open_handle()
+            if not self._handle:
+                raise ValueError("the image is closed")
+            handle = self._c_handle
             while True:
                 room = self._record_room
-                total = _lib.d88_read_track(handle, disk, track,
-                                            self._record_array, self._lengths,
-                                            room, self._buffer, self._room)
-                code = _lib.d88_error(handle)
+                total = _unchecked.d88_read_track(
+                    handle, disk, track, self._record_array, self._lengths,
+                    room, self._buffer, self._c_room)
+                code = _unchecked.d88_error(handle)
                 if total > room:
                     self._grow(total, 0)
                     continue
@@ -397,13 +420,12 @@ class Image:
                 if code not in _RESULT_CODES:
                     raise Error(code)
                 break
-            raw = ctypes.string_at(self._record_array, 32 * total)
-            lengths = self._lengths[:total]
-            data = ctypes.string_at(self._buffer, sum(lengths))
-        ends = list(itertools.accumulate(lengths))
-        starts = [0] + ends[:-1]
-        return list(zip(_records(raw),
-                        map(data.__getitem__, map(slice, starts, ends))))
+            if not total:
+                return []
+            data = _data_format(tuple(self._lengths[:total])).unpack_from(
+                self._buffer)
+            return list(zip(map(_new_record, _native.RECORD_FORMAT.iter_unpack(
+                self._record_view[:total])), data))
 
     def find_sector(self, disk: int, c: int, h: int,
                     r: int) -> Optional[Record]:
@@ -509,10 +531,10 @@ class Image:
 
 @functools.lru_cache(maxsize=None)
 def _finding_text(kind: int) -> str:
-    return _lib.d88_finding_text(kind).decode("ascii")
+    return str(_lib.d88_finding_text(kind).decode("ascii"))
 
 
-def open(path: Union[str, bytes, os.PathLike]) -> Image:
+def open(path: Union[str, bytes, os.PathLike[Any]]) -> Image:
     """Opens the image file `path`. OSError with the errno and the file
     name when it cannot: FileNotFoundError, IsADirectoryError,
     PermissionError, ESPIPE for a pipe, ..."""

@@ -112,3 +112,10 @@ for _name, _result, _args in _PROTOTYPES:
                           f"{_name}") from None
     _function.restype = _result
     _function.argtypes = _args
+
+# The calls of a track scan once more, without argtypes: ctypes's argument
+# checks cost as much as the library's work on a track. Callers pass a
+# c_void_p handle, ints in the range of an int and c_size_t sizes.
+unchecked = ctypes.CDLL(library)
+unchecked.d88_read_track.restype = ctypes.c_int
+unchecked.d88_error.restype = ctypes.c_int

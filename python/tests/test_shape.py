@@ -13,7 +13,7 @@ import pytest
 
 import d88
 from d88 import _native
-from image_bytes import disk, record, track
+from image_bytes import disk, track
 
 
 def _fifo(tmp_path):
