@@ -57,7 +57,8 @@ def _build_library(build):
                            "compiler (it builds libd88.so.1 from the tree)")
     options = ["-DCMAKE_BUILD_TYPE=Release", "-DD88EXTRACT_TESTS=OFF",
                "-DD88EXTRACT_BENCH=OFF", "-DD88EXTRACT_ARCHIVES=OFF"]
-    if "D88EXTRACT_TOOL" in _root_cmake():
+    # The library alone, where the tree has that option.
+    if re.search(r"option\(D88EXTRACT_TOOL\b", _root_cmake()):
         options.append("-DD88EXTRACT_TOOL=OFF")
     # pip shows a failed build's output; CMake's goes to stderr so that
     # nothing reaches a frontend that reads stdout.
