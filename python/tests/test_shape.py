@@ -55,7 +55,7 @@ def test_what_the_library_refuses_is_an_error_with_its_code():
     (d88.FindingKind, _native.lib.d88_finding_text, b""),
 ], ids=["codes", "kinds"])
 def test_the_enums_name_every_value_the_library_knows(enum, text, none):
-    assert [text(member) != none for member in enum] == [True] * len(enum)
+    assert [member for member in enum if text(member) == none] == []
     assert text(max(enum) + 1) == none
 
 
