@@ -1,7 +1,13 @@
 # Installation and the packages that `cmake --build BUILD --target package`
-# makes: a Debian package on Linux, a .zip for the Windows cross build, and
+# makes: Debian packages on Linux, a .zip for the Windows cross build, and
 # a .zip of the page's folder for the browser's build.
 
+if(EMSCRIPTEN OR WIN32)
+  # The library is static alone there: these builds install the tool.
+  if(NOT TARGET d88extract)
+    return()
+  endif()
+endif()
 if(EMSCRIPTEN)
   set(d88extract_page ${PROJECT_BINARY_DIR}/web)
   install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
@@ -14,61 +20,83 @@ elseif(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
   install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
 else()
-  install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-          COMPONENT tool)
-
-  # The manual page and the changelog are installed compressed, as Debian
-  # wants them; -n keeps the name and time stamp out of the archive.
-  find_program(D88EXTRACT_GZIP gzip)
-  set(d88extract_docs ${CMAKE_BINARY_DIR}/docs)
-  if(D88EXTRACT_GZIP)
-    add_custom_command(
-      OUTPUT ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
-             ${d88extract_docs}/ja/d88extract.1.gz ${d88extract_docs}/d88.3.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${d88extract_docs}/ja
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/d88extract.1
-              ${PROJECT_SOURCE_DIR}/packaging/changelog ${d88extract_docs}
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/ja/d88extract.1
-              ${d88extract_docs}/ja
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/man3/d88.3
-              ${d88extract_docs}
-      COMMAND ${D88EXTRACT_GZIP} -9nf ${d88extract_docs}/d88extract.1
-              ${d88extract_docs}/changelog ${d88extract_docs}/ja/d88extract.1
-              ${d88extract_docs}/d88.3
-      DEPENDS d88extract.1 man/ja/d88extract.1 man/man3/d88.3
-              packaging/changelog
-      VERBATIM)
-    add_custom_target(docs ALL
-      DEPENDS ${d88extract_docs}/d88extract.1.gz ${d88extract_docs}/changelog.gz
-              ${d88extract_docs}/ja/d88extract.1.gz ${d88extract_docs}/d88.3.gz)
-    install(FILES ${d88extract_docs}/d88extract.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
-    install(FILES ${d88extract_docs}/d88.3.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
-    # The Japanese page, which man shows under a Japanese locale.
-    install(FILES ${d88extract_docs}/ja/d88extract.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 COMPONENT tool)
-    set(d88extract_changelog ${d88extract_docs}/changelog.gz)
-  else()
-    install(FILES d88extract.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  if(TARGET d88extract)
+    install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
             COMPONENT tool)
-    install(FILES man/man3/d88.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
-            COMPONENT dev)
-    install(FILES man/ja/d88extract.1
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 COMPONENT tool)
-    set(d88extract_changelog packaging/changelog)
+  endif()
+
+  # Manual pages and changelogs are installed compressed, as Debian wants
+  # them; -n keeps the name and time stamp out of the archive.
+  find_program(D88EXTRACT_GZIP gzip)
+  set(d88extract_docs ${PROJECT_BINARY_DIR}/docs)
+  set(d88extract_doc_files)
+  # Installs `file` into `destination`, compressed where gzip is found, as
+  # `component`; any further argument (EXCLUDE_FROM_ALL) goes to the rule.
+  function(d88extract_install_doc file destination component)
+    get_filename_component(name ${file} NAME)
+    if(NOT D88EXTRACT_GZIP)
+      install(FILES ${file} DESTINATION ${destination} COMPONENT ${component}
+              ${ARGN})
+      return()
+    endif()
+    set(dir ${d88extract_docs}/${component}/${destination})
+    add_custom_command(OUTPUT ${dir}/${name}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${dir}
+      COMMAND ${D88EXTRACT_GZIP} -9nf ${dir}/${name}
+      DEPENDS ${file}
+      VERBATIM)
+    install(FILES ${dir}/${name}.gz DESTINATION ${destination}
+            COMPONENT ${component} ${ARGN})
+    set(d88extract_doc_files ${d88extract_doc_files} ${dir}/${name}.gz
+        PARENT_SCOPE)
+  endfunction()
+
+  set(d88extract_packages)
+  if(TARGET d88extract)
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/d88extract.1
+                           ${CMAKE_INSTALL_MANDIR}/man1 tool)
+    # The Japanese page, which man shows under a Japanese locale.
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/ja/d88extract.1
+                           ${CMAKE_INSTALL_MANDIR}/ja/man1 tool)
+    list(APPEND d88extract_packages d88extract:tool)
+  endif()
+  if(TARGET d88_shared)
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/man3/d88.3
+                           ${CMAKE_INSTALL_MANDIR}/man3 dev)
+    # `man d88_open` and every other function of d88.h: a page of one
+    # .so line each, leading to d88(3).
+    set(d88extract_header ${PROJECT_SOURCE_DIR}/include/d88/d88.h)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${d88extract_header})
+    file(READ ${d88extract_header} d88extract_declarations)
+    string(REGEX MATCHALL "D88_API[^(;]*[ *]d88_[a-z_]+\\("
+           d88extract_declarations "${d88extract_declarations}")
+    foreach(declaration IN LISTS d88extract_declarations)
+      string(REGEX REPLACE ".*[ *](d88_[a-z_]+)\\($" "\\1" function
+             "${declaration}")
+      configure_file(${PROJECT_SOURCE_DIR}/cmake/d88_function.3.in
+                     ${PROJECT_BINARY_DIR}/man3/${function}.3 COPYONLY)
+      d88extract_install_doc(${PROJECT_BINARY_DIR}/man3/${function}.3
+                             ${CMAKE_INSTALL_MANDIR}/man3 dev)
+    endforeach()
+    list(APPEND d88extract_packages libd88-1:runtime libd88-dev:dev
+                python3-d88:python)
   endif()
   # Every package carries the copyright file and the changelog in its own
-  # documentation folder.
-  foreach(package d88extract:tool libd88-1:runtime libd88-dev:dev
-                  python3-d88:python)
+  # documentation folder; an install into a prefix takes neither.
+  foreach(package IN LISTS d88extract_packages)
     string(REPLACE ":" ";" package ${package})
     list(GET package 0 name)
     list(GET package 1 component)
-    install(FILES packaging/copyright ${d88extract_changelog}
+    install(FILES packaging/copyright
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
-            COMPONENT ${component})
+            COMPONENT ${component} EXCLUDE_FROM_ALL)
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/packaging/changelog
+                           ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
+                           ${component} EXCLUDE_FROM_ALL)
   endforeach()
+  add_custom_target(docs ALL DEPENDS ${d88extract_doc_files})
 endif()
 
 set(CPACK_PACKAGE_NAME d88extract)
@@ -102,7 +130,10 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   # One package per component: the tool as before, and the library's three.
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL tool)
+  set(CPACK_COMPONENTS_ALL)
+  if(TARGET d88extract)
+    list(APPEND CPACK_COMPONENTS_ALL tool)
+  endif()
   if(TARGET d88_shared)
     list(APPEND CPACK_COMPONENTS_ALL runtime dev python)
   endif()
