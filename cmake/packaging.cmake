@@ -154,8 +154,12 @@ This package holds the shared library.")
   # The shlibs file for every package with a shared library: libd88-1.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # The symbols file lists every function libd88.so.1 exports with the
+  # version that brought it, so that a program built against libd88-dev
+  # depends on the libd88-1 that has what it uses.
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-      ${PROJECT_SOURCE_DIR}/packaging/libd88-1/triggers)
+      ${PROJECT_SOURCE_DIR}/packaging/libd88-1/triggers
+      ${PROJECT_SOURCE_DIR}/packaging/libd88-1/symbols)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME libd88-dev)
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
