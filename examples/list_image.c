@@ -4,16 +4,18 @@
  *
  *   list_image IMAGE */
 #include <d88/d88.h>
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s IMAGE\n", argc > 0 ? argv[0] : "list_image");
     return 2;
   }
-  d88_image *image = d88_open(argv[1]);
+  d88_image* image = d88_open(argv[1]);
   if (image == NULL) {
-    fprintf(stderr, "%s: cannot open\n", argv[1]);
+    fprintf(stderr, "%s: %s\n", argv[1], strerror(errno));
     return 1;
   }
   printf("libd88 %s: %d disks%s\n", d88_version(), d88_disk_count(image),
@@ -28,13 +30,14 @@ int main(int argc, char **argv) {
       d88_record records[64];
       const int count = d88_track_records(image, disk, track, records, 64);
       for (int i = 0; i < count && i < 64; ++i) {
-        unsigned char data[65535];
-        const d88_record *r = &records[i];
-        const size_t got = d88_read_record(image, r, data, sizeof data);
-        printf("  track %d: C %u H %u R %u N %u, %u bytes (%lu read), "
-               "status 0x%02x%s\n",
-               track, r->c, r->h, r->r, r->n, r->length, (unsigned long)got,
-               r->status, r->deleted ? ", deleted" : "");
+        const d88_record* r = &records[i];
+        size_t got = 0;
+        d88_record_data(image, r, &got);
+        printf(
+            "  track %d: C %u H %u R %u N %u, %u bytes (%lu read), "
+            "status 0x%02x%s\n",
+            track, r->c, r->h, r->r, r->n, r->length, (unsigned long)got,
+            r->status, r->deleted ? ", deleted" : "");
       }
     }
   }
