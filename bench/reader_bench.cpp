@@ -132,9 +132,10 @@ d88_record records[MaxRecords];
 uint8_t trackData[MaxRecords * 256];
 
 // Times `scan` (which returns the data bytes it got) and then, in the same
-// sitting, as many plain reads as take half as long (at least 20): `ratio`
-// is the median scan over the median read, so that a busier machine moves
-// both, and a scan cut off by the scheduler does not count.
+// sitting, plain reads back to back as BM_ReadFileOnce has them, for half
+// as long (at least 20): `ratio` is the median scan over the median read.
+// The host's load moves both by a tenth or more from one minute to the
+// next; a run cut off by the scheduler does not count.
 template <typename Scan>
 void RunScan(benchmark::State& state, Scan scan) {
   std::vector<double> scans;
@@ -161,6 +162,35 @@ void RunScan(benchmark::State& state, Scan scan) {
   benchmark::DoNotOptimize(total);
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
+
+// Every record listed and none read: what the scans below share, from
+// the file and from memory.
+size_t ListRecords(d88_image* image) {
+  size_t total = 0;
+  for (int disk = 0; disk < d88_disk_count(image); ++disk)
+    for (int track = 0; track < 164; ++track) {
+      const int count =
+          d88_track_records(image, disk, track, records, MaxRecords);
+      for (int i = 0; i < count && i < MaxRecords; ++i)
+        total += records[i].length;
+    }
+  d88_close(image);
+  return total;
+}
+
+void BM_ListRecords(benchmark::State& state) {
+  const std::string path = Whole().path.string();
+  RunScan(state, [&] { return ListRecords(d88_open(path.c_str())); });
+}
+BENCHMARK(BM_ListRecords)->Unit(benchmark::kMillisecond);
+
+void BM_ListRecordsMemory(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = Whole().bytes;
+  RunScan(state, [&] {
+    return ListRecords(d88_open_memory(bytes.data(), bytes.size()));
+  });
+}
+BENCHMARK(BM_ListRecordsMemory)->Unit(benchmark::kMillisecond);
 
 // (a) Every record listed and read into the caller's buffer, from the file.
 size_t ScanReadRecord(const char* path) {
