@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "d88/d88.h"
@@ -21,6 +22,13 @@
 #include "image_builder.h"
 
 namespace {
+
+// A file of this process alone: runs of the benchmark side by side do not
+// overwrite each other's images.
+std::filesystem::path TempPath(const char* stem) {
+  return std::filesystem::temp_directory_path() /
+         (std::string(stem) + "." + std::to_string(::getpid()) + ".d88");
+}
 
 void BM_RecordStep(benchmark::State& state) {
   const int decoys = static_cast<int>(state.range(0));
@@ -30,8 +38,7 @@ void BM_RecordStep(benchmark::State& state) {
   testimage::SectorRecord decoy;
   decoy.c = decoy.h = decoy.r = decoy.n = 0xFF;
   disk.tracks[0].insert(disk.tracks[0].begin(), decoys, decoy);
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "d88_reader_bench.d88";
+  const std::filesystem::path path = TempPath("d88_reader_bench");
   testimage::WriteFile(path.string(), image.Build());
 
   static d88::D88Image reader;
@@ -52,14 +59,10 @@ void BM_RecordStep(benchmark::State& state) {
 BENCHMARK(BM_RecordStep)->Arg(0)->Arg(1000)->Arg(20000);
 
 // 64 standard disks of the four kinds, every other one with 84 tracks
-// rather than 80: written once, and its bytes kept for the memory cases.
+// rather than 80: written once, its bytes kept for the memory cases, and
+// the file removed at exit.
 struct WholeImage {
-  std::filesystem::path path;
-  std::vector<uint8_t> bytes;
-};
-
-const WholeImage& Whole() {
-  static const WholeImage whole = [] {
+  WholeImage() : path(TempPath("d88_whole_scan_bench")) {
     testimage::ImageBuilder image;
     const testimage::Kind kinds[] = {
         testimage::Kind::Unknown, testimage::Kind::System,
@@ -70,16 +73,25 @@ const WholeImage& Whole() {
       if (i % 2 == 1)
         for (int track = 80; track < 84; ++track) disk.AddStandardTrack(track);
     }
-    WholeImage made;
-    made.path =
-        std::filesystem::temp_directory_path() / "d88_whole_scan_bench.d88";
-    made.bytes = image.Build();
-    if (!testimage::WriteFile(made.path, made.bytes)) {
-      std::fprintf(stderr, "cannot write %s\n", made.path.c_str());
+    bytes = image.Build();
+    if (!testimage::WriteFile(path, bytes)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
       std::exit(1);
     }
-    return made;
-  }();
+  }
+  ~WholeImage() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  WholeImage(const WholeImage&) = delete;
+  WholeImage& operator=(const WholeImage&) = delete;
+
+  std::filesystem::path path;
+  std::vector<uint8_t> bytes;
+};
+
+const WholeImage& Whole() {
+  static const WholeImage whole;
   return whole;
 }
 
