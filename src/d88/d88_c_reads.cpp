@@ -73,19 +73,13 @@ int d88_track_records(d88_image* image, int disk, int track,
   if (!Begin(image)) return 0;
   if (!Room(records, max)) return Finish(image, D88_ERR_ARGUMENT, 0);
   if (!SelectTrack(image, disk, track)) return 0;
-  struct Into {
-    d88_record* records;
-    int max, disk, track;
-  } into = {records, max, disk, track};
-  const int count = image->reader.VisitTrackRecords(
-      track,
-      [](const d88::TrackRecord& record, int32_t index, void* context) {
-        Into* to = static_cast<Into*>(context);
-        if (index < to->max)
-          to->records[index] = CRecord(record, to->disk, to->track, index);
-        return true;
-      },
-      &into);
+  d88::D88Image& reader = image->reader;
+  d88::RecordCursor cursor;
+  reader.StartWalk(track, &cursor);
+  d88::TrackRecord record;
+  int count = 0;
+  for (; reader.NextRecord(&cursor, &record); ++count)
+    if (count < max) records[count] = CRecord(record, disk, track, count);
   return Finish(image, count > 0 ? D88_OK : D88_ERR_NO_SECTOR, count);
 }
 

@@ -19,13 +19,6 @@ void ImageStream::Close() {
   position = walkStart = walkEnd = windowStart = 0;
 }
 
-bool ImageStream::Seek(int64_t target, int64_t span) {
-  if (target < 0) return false;
-  position = walkStart = target;
-  walkEnd = target + (span > 0 ? span : 0);
-  return true;
-}
-
 void ImageStream::Fill(int32_t need) {
   // Start the window at the walk's start while the walk fits, else here.
   int64_t start = position;
@@ -72,7 +65,7 @@ const uint8_t* ImageStream::PeekFilling(int32_t count) {
   return window + (position - windowStart);
 }
 
-const uint8_t* ImageStream::PeekUpTo(int32_t count, int32_t* got) {
+const uint8_t* ImageStream::PeekUpToFilling(int32_t count, int32_t* got) {
   *got = 0;
   if (source == nullptr || count <= 0 ||
       (direct == nullptr && count > WindowCapacity))

@@ -51,7 +51,12 @@ class ImageStream {
   // there that is expected to reach `span` bytes further (0 when unknown).
   // Returns false for a negative position. A position past the end
   // succeeds; reads there deliver nothing.
-  bool Seek(int64_t position, int64_t span);
+  bool Seek(int64_t target, int64_t span) {
+    if (target < 0) return false;
+    position = walkStart = target;
+    walkEnd = target + (span > 0 ? span : 0);
+    return true;
+  }
   // Moves to `position` (not negative) within the walk of the latest Seek.
   void MoveTo(int64_t target) { position = target; }
   // Moves forward by `count` bytes: 0 to a record's header and its data
@@ -74,7 +79,14 @@ class ImageStream {
   // The bytes at the position, up to `count` (at most WindowCapacity, but
   // for a source in memory) of them, without moving: as many as the source
   // holds there in `got`, and nullptr for none.
-  const uint8_t* PeekUpTo(int32_t count, int32_t* got);
+  const uint8_t* PeekUpTo(int32_t count, int32_t* got) {
+    const uint8_t* bytes = count > 0 ? Peek(count) : nullptr;
+    if (bytes != nullptr) {
+      *got = count;
+      return bytes;
+    }
+    return PeekUpToFilling(count, got);
+  }
   // Reads up to `count` bytes into `dest` and moves past them. Returns the
   // bytes delivered: fewer than `count` only where the source ends or a
   // read fails (see Failed).
@@ -86,6 +98,8 @@ class ImageStream {
   void Fill(int32_t need);
   // Peek for bytes that are not all in the window yet.
   const uint8_t* PeekFilling(int32_t count);
+  // PeekUpTo where the source does not hold all `count` bytes at once.
+  const uint8_t* PeekUpToFilling(int32_t count, int32_t* got);
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
   ByteSource* source = nullptr;

@@ -7,25 +7,9 @@
 
 namespace d88 {
 
-// A walk takes one whole header per step and only moves forward from it,
-// so it ends at the disk's end or the file's at the latest, whatever the
-// counts and lengths of the records say.
-
-const uint8_t* D88Image::SectorHeaderAt(int64_t position, WalkEnd* end) {
-  // A track whose counts run past its disk ends there: what follows is the
-  // next disk's header, not records.
-  if (position > diskEnd - SectorHeaderSize) {
-    *end = WalkEnd::DiskEnd;
-    return nullptr;
-  }
-  stream.MoveTo(position);
-  const uint8_t* header = stream.Peek(SectorHeaderSize);
-  if (header == nullptr) {
-    NoteShortRead(position + SectorHeaderSize);
-    *end = WalkEnd::FileEnd;
-  }
-  return header;
-}
+// A walk (NextRecord, in the header) takes one whole header per step and
+// only moves forward from it, so it ends at the disk's end or the file's at
+// the latest, whatever the counts and lengths of the records say.
 
 bool D88Image::StartWalk(int32_t track, RecordCursor* cursor) {
   *cursor = RecordCursor();
@@ -37,31 +21,6 @@ bool D88Image::StartWalk(int32_t track, RecordCursor* cursor) {
   cursor->position = diskOffset + trackOffsets[track];
   // The stream reads the whole track for the walk at once.
   stream.Seek(cursor->position, trackEnds[track] - cursor->position);
-  return true;
-}
-
-bool D88Image::NextRecord(RecordCursor* cursor, TrackRecord* record) {
-  if (cursor->end != WalkEnd::None) return false;
-  const uint8_t* header = SectorHeaderAt(cursor->position, &cursor->end);
-  if (header == nullptr) return false;
-  const uint16_t count = ReadLE16(header + SectorCountOffset);
-  if (count == 0) {
-    cursor->end = WalkEnd::CountZero;
-    return false;
-  }
-  record->c = header[SectorCOffset];
-  record->h = header[SectorHOffset];
-  record->r = header[SectorROffset];
-  record->n = header[SectorNOffset];
-  record->count = count;
-  record->density = header[DensityOffset];
-  record->deleted = header[DeletedMarkOffset];
-  record->status = header[SectorStatusOffset];
-  record->length = ReadLE16(header + DataLengthOffset);
-  record->offset = cursor->position;
-  if (cursor->index == count - 1) cursor->end = WalkEnd::Counted;
-  cursor->position += SectorHeaderSize + record->length;
-  ++cursor->index;
   return true;
 }
 

@@ -90,18 +90,6 @@ int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
   return done;
 }
 
-bool D88Image::RecordSpan(const TrackRecord& record, int64_t* start,
-                          int64_t* length) const {
-  // Compared without adding to the caller's offset, which may be anything.
-  if (diskOffset < 0 || record.offset < diskOffset + headerSize ||
-      record.offset > diskEnd - SectorHeaderSize)
-    return false;
-  *start = record.offset + SectorHeaderSize;
-  const int64_t room = diskEnd - *start;
-  *length = record.length < room ? record.length : room;
-  return true;
-}
-
 int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
                              int32_t max) {
   int64_t start = 0;
@@ -113,19 +101,6 @@ int32_t D88Image::ReadRecord(const TrackRecord& record, uint8_t* dest,
   const int32_t got = stream.Read(dest, static_cast<int32_t>(want));
   if (got < want) NoteShortRead(start + want);
   return got;
-}
-
-const uint8_t* D88Image::RecordData(const TrackRecord& record,
-                                    int32_t* length) {
-  *length = 0;
-  int64_t start = 0;
-  int64_t want = 0;
-  if (!stream.IsOpen() || !RecordSpan(record, &start, &want) ||
-      !stream.Seek(start, want))
-    return nullptr;
-  const uint8_t* data = stream.PeekUpTo(static_cast<int32_t>(want), length);
-  if (*length < want) NoteShortRead(start + want);
-  return *length > 0 ? data : nullptr;
 }
 
 bool D88Image::HoldOtherData(TrackRecord a, TrackRecord b) {

@@ -78,6 +78,21 @@ struct RecordCursor {
 // file that ended inside what was needed and a read that failed.
 enum class ReadTrouble : uint8_t { None, Cut, Failed };
 
+// The record whose 16-byte header is `header`, at `offset` in the file.
+inline void DecodeRecord(const uint8_t* header, int64_t offset,
+                         TrackRecord* record) {
+  record->c = header[SectorCOffset];
+  record->h = header[SectorHOffset];
+  record->r = header[SectorROffset];
+  record->n = header[SectorNOffset];
+  record->count = ReadLE16(header + SectorCountOffset);
+  record->density = header[DensityOffset];
+  record->deleted = header[DeletedMarkOffset];
+  record->status = header[SectorStatusOffset];
+  record->length = ReadLE16(header + DataLengthOffset);
+  record->offset = offset;
+}
+
 }  // namespace d88
 
 #endif  // D88_TRACK_RECORD_H_
