@@ -92,10 +92,14 @@ bool HasId(const TrackRecord& record, int32_t c, int32_t h, int32_t r,
 
 bool D88Image::MayRepeat(int32_t track) {
   if (repeats[track] >= 0) return repeats[track] != 0;
-  // IDs compared pairwise up to this many records; a longer track is taken
-  // to hold one twice, which only costs its reads the full search.
+  // Most tracks hold one C, H and N and every R once: a set of the R seen
+  // tells. Where they differ, IDs are compared pairwise, up to this many;
+  // a longer track is taken to hold one twice, which only costs its reads
+  // the full search.
   constexpr int32_t MaxCompared = 64;
   uint32_t ids[MaxCompared];
+  uint64_t numbers[4] = {};
+  bool oneChn = true;
   int32_t seen = 0;
   bool twice = false;
   // A look at bytes the track's reads have brought in already: where the
@@ -114,7 +118,15 @@ bool D88Image::MayRepeat(int32_t track) {
     }
     const uint32_t id = uint32_t{record.c} | uint32_t{record.h} << 8 |
                         uint32_t{record.r} << 16 | uint32_t{record.n} << 24;
-    for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
+    const uint64_t bit = uint64_t{1} << (record.r & 63);
+    if (oneChn && seen > 0 && (id & 0xFF00FFFFu) != (ids[0] & 0xFF00FFFFu))
+      oneChn = false;
+    if (oneChn) {
+      twice = (numbers[record.r >> 6] & bit) != 0;
+    } else {
+      for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
+    }
+    numbers[record.r >> 6] |= bit;
     ids[seen++] = id;
   }
   if (cursor.end == WalkEnd::FileEnd) twice = true;

@@ -35,6 +35,30 @@ TEST_P(D88ImageTest, ReadSectorFindsRecordsByAllFourIds) {
   EXPECT_EQ(Read(3, 5, buffer, 600, /*n=*/3), 0);
 }
 
+// A search starts where the last one on its track stopped: in any order of
+// reads each sector is found, and on a track that holds an ID twice the
+// first copy is, wherever the reads before it stopped.
+TEST_P(D88ImageTest, EveryOrderOfReadsFindsTheFirstCopy) {
+  Disk& disk = image.AddDisk(DiskWithTracks({3, 4}));
+  SectorRecord copy = disk.tracks[4][2];  // sector 3, again at the end
+  copy.data.assign(256, 0x5A);
+  disk.tracks[4].push_back(copy);
+  OpenAndSelect();
+  uint8_t buffer[256];
+  const std::vector<int> orders[] = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 3},
+      {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+      {9, 3, 16, 1, 3, 8, 2, 3}};
+  for (int track : {3, 4})
+    for (const std::vector<int>& order : orders)
+      for (int r : order) {
+        SCOPED_TRACE(testing::Message() << "track " << track << " R " << r);
+        ASSERT_EQ(Read(track, r, buffer, 256), 256);
+        EXPECT_EQ(Bytes(buffer, buffer + 256), Data(track, r));
+        EXPECT_EQ(reader.LastReadReport().Duplicated(), track == 4 && r == 3);
+      }
+}
+
 TEST_P(D88ImageTest, ReadSectorStopsAtMax) {
   image.AddDisk(DiskWithTracks({0}));
   OpenAndSelect();
