@@ -1,9 +1,9 @@
 // The reader alone: the cost of one step of a record walk, measured on a
 // track whose wanted sector lies behind many decoy records; and a whole
-// image of 64 disks, every record listed and read through the C interface
-// in three ways, each beside one read() of the file. Goals, as a multiple
-// of that read: d88_read_record 1.2, d88_record_data from memory 0.5,
-// d88_read_sector 2.
+// image of 64 disks, every record listed, alone and then read through the
+// C interface in three ways, each beside one read() of the file. Goals, as
+// a multiple of that read: d88_read_record 1.2, d88_record_data from
+// memory 0.5, d88_read_sector 2.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
