@@ -40,7 +40,8 @@ d88_record CRecord(const d88::TrackRecord& record, int disk, int track,
 }
 
 // The reader's record for `record`, on its disk, selected; false with the
-// error set when it names no place of the image.
+// error set when it names no disk or track of the image. Whether it lies
+// inside that disk the read itself tells.
 bool TakeRecord(d88_image* image, const d88_record* record,
                 d88::TrackRecord* out) {
   if (record == nullptr || record->index < 0 ||
@@ -49,10 +50,6 @@ bool TakeRecord(d88_image* image, const d88_record* record,
     return Finish(image, D88_ERR_ARGUMENT, false);
   out->length = record->length;
   out->offset = static_cast<int64_t>(record->offset);
-  int64_t start = 0;
-  int64_t length = 0;
-  if (!image->reader.RecordSpan(*out, &start, &length))
-    return Finish(image, D88_ERR_ARGUMENT, false);
   return true;
 }
 
@@ -142,10 +139,10 @@ size_t d88_read_record(d88_image* image, const d88_record* record, void* dest,
   if (dest == nullptr && max > 0)
     return Finish(image, D88_ERR_ARGUMENT, size_t{0});
   if (!TakeRecord(image, record, &asked)) return 0;
-  const int32_t got = max > 0
-                          ? image->reader.ReadRecord(
-                                asked, static_cast<uint8_t*>(dest), Clamp(max))
-                          : 0;
+  int32_t got = 0;
+  const uint8_t* data = image->reader.RecordData(asked, Clamp(max), &got);
+  if (got < 0) return Finish(image, D88_ERR_ARGUMENT, size_t{0});
+  if (got > 0) std::memcpy(dest, data, static_cast<size_t>(got));
   return Finish(image, D88_OK, static_cast<size_t>(got));
 }
 
@@ -158,7 +155,9 @@ const void* d88_record_data(d88_image* image, const d88_record* record,
     return Finish(image, D88_ERR_ARGUMENT, static_cast<const void*>(nullptr));
   if (!TakeRecord(image, record, &asked)) return nullptr;
   int32_t got = 0;
-  const uint8_t* data = image->reader.RecordData(asked, &got);
+  const uint8_t* data = image->reader.RecordData(asked, INT32_MAX, &got);
+  if (got < 0)
+    return Finish(image, D88_ERR_ARGUMENT, static_cast<const void*>(nullptr));
   *length = static_cast<size_t>(got);
   return Finish(image, D88_OK, static_cast<const void*>(data));
 }
@@ -183,7 +182,7 @@ int d88_read_track(d88_image* image, int disk, int track, d88_record* records,
     record.length = records[i].length;
     record.offset = static_cast<int64_t>(records[i].offset);
     int32_t got = 0;
-    const uint8_t* data = image->reader.RecordData(record, &got);
+    const uint8_t* data = image->reader.RecordData(record, INT32_MAX, &got);
     if (static_cast<size_t>(got) > size - used) {
       room = false;
       continue;

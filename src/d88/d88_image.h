@@ -183,9 +183,11 @@ class D88Image {
   // not lie inside the selected disk's records' space.
   int32_t ReadRecord(const TrackRecord& record, uint8_t* dest, int32_t max);
   // The same without a copy: a pointer to the bytes ReadRecord would give
-  // with no bound, and their number in `length`; valid until the next read.
-  // nullptr with `length` 0 for none.
-  const uint8_t* RecordData(const TrackRecord& record, int32_t* length);
+  // with room for `max`, and their number in `length`; valid until the
+  // next read. nullptr with `length` 0 for none, and with `length` -1 when
+  // the record does not lie inside the selected disk's records' space.
+  const uint8_t* RecordData(const TrackRecord& record, int32_t max,
+                            int32_t* length);
 
   // Where the data of `record` starts and how much of it lies inside the
   // selected disk: false when the record's header does not lie inside the
@@ -316,14 +318,15 @@ inline bool D88Image::RecordSpan(const TrackRecord& record, int64_t* start,
 }
 
 inline const uint8_t* D88Image::RecordData(const TrackRecord& record,
-                                           int32_t* length) {
-  *length = 0;
+                                           int32_t max, int32_t* length) {
   int64_t start = 0;
   int64_t want = 0;
-  if (!stream.IsOpen() || !RecordSpan(record, &start, &want) ||
-      !stream.Seek(start, want))
+  if (!stream.IsOpen() || !RecordSpan(record, &start, &want)) {
+    *length = -1;
     return nullptr;
-  const uint8_t* data = stream.PeekUpTo(static_cast<int32_t>(want), length);
+  }
+  if (want > max) want = max;
+  const uint8_t* data = stream.At(start, static_cast<int32_t>(want), length);
   if (*length < want) NoteShortRead(start + want);
   return *length > 0 ? data : nullptr;
 }

@@ -87,6 +87,22 @@ class ImageStream {
     }
     return PeekUpToFilling(count, got);
   }
+  // The `count` bytes (at most WindowCapacity) at `start`, or as many of
+  // them as the source holds there, their number in `got`; nullptr for
+  // none. Moves to `start` and starts a walk there, as Seek does.
+  const uint8_t* At(int64_t start, int32_t count, int32_t* got) {
+    if (start >= 0 && count > 0 && direct != nullptr &&
+        start <= fileEnd - count) {
+      position = start;
+      *got = count;
+      return direct + start;
+    }
+    if (!Seek(start, count)) {
+      *got = 0;
+      return nullptr;
+    }
+    return PeekUpTo(count, got);
+  }
   // Reads up to `count` bytes into `dest` and moves past them. Returns the
   // bytes delivered: fewer than `count` only where the source ends or a
   // read fails (see Failed).

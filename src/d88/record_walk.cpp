@@ -141,12 +141,12 @@ bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
   RecordCursor ignored;
   if (after == nullptr) after = &ignored;
   RecordCursor& cursor = *after;
-  if (!StartWalk(track, &cursor)) return false;
   // On a track known to hold every ID once, any match is the first: the
-  // search starts where the previous one on the track stopped and comes
-  // round.
-  if (repeats[track] == 0 && resume.track == track &&
-      resume.end == WalkEnd::None && resume.index > 0) {
+  // search starts where the previous one on the track stopped (a track the
+  // guard let through for this selection) and comes round.
+  if (track >= 0 && track < MaxTracks && repeats[track] == 0 &&
+      resume.track == track && resume.end == WalkEnd::None &&
+      resume.index > 0) {
     const RecordCursor from = resume;
     cursor = from;
     while (NextRecord(&cursor, found))
@@ -162,6 +162,7 @@ bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
       }
     return false;
   }
+  if (!StartWalk(track, &cursor)) return false;
   while (NextRecord(&cursor, found))
     if (HasId(*found, c, h, r, n)) {
       resume = cursor;
