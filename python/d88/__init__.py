@@ -3,9 +3,10 @@ track with its data, runs of sectors, and a check of the whole image.
 
 A binding of libd88 (libd88.so.1) through ctypes, with Python's habits:
 OSError for a file that cannot be opened, d88.Error for what the library
-refuses or a read of the file that failed, IndexError for a disk or track
-that is not there, ValueError for any other number out of range, bytes for
-data, ``with`` for closing.
+refuses or a read of the file that failed, d88.RangeError (both an
+IndexError and a ValueError) for a disk or track that is not there,
+ValueError for any other number out of range, bytes for data, ``with`` for
+closing.
 
     with d88.open("game.d88") as image:
         for disk in image:
@@ -39,7 +40,8 @@ from ._native import lib as _lib
 from ._native import unchecked as _unchecked
 
 __all__ = ["open", "open_bytes", "Image", "Disk", "Record", "Finding",
-           "FindingKind", "Report", "Error", "ErrorCode", "MAX_TRACKS",
+           "FindingKind", "Report", "Error", "ErrorCode", "RangeError",
+           "MAX_TRACKS",
            "version_number", "__version__"]
 
 __version__: str = _lib.d88_version().decode("ascii")
@@ -164,10 +166,15 @@ class Report(NamedTuple):
 _NO_REPORT = Report(None, None)
 
 
+class RangeError(IndexError, ValueError):
+    """A disk or track number that the image does not have: an index out of
+    range, and a value out of range, whichever a caller catches."""
+
+
 def _index(value: int, limit: int, what: str) -> int:
     value = operator.index(value)
     if not 0 <= value < limit:
-        raise IndexError(f"{what} {value} out of range (0 to {limit - 1})")
+        raise RangeError(f"{what} {value} out of range (0 to {limit - 1})")
     return value
 
 

@@ -83,7 +83,7 @@ def image():
      ValueError),
     (lambda i: i.read_sector(2 ** 32, 0, 0, 0, 1, 1), IndexError),
     (lambda i: i.records(1, 0), IndexError),
-    (lambda i: i.read_track(0, 164), IndexError),
+    (lambda i: i.read_track(0, 164), ValueError),
     (lambda i: i.read_track(0, -1), IndexError),
     (lambda i: i.disks[0].track_offset(2 ** 32), IndexError),
 ])
