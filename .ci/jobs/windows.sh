@@ -1,0 +1,63 @@
+# shellcheck shell=bash
+# needs: native
+# The Windows build: the suite under Wine, the .exe's imports, and the
+# .zip package unpacked and run on the sample.
+job_windows() {
+  echo "== Windows build, tests under Wine, .zip package"
+  install_packages g++-mingw-w64-x86-64 wine wine64 googletest \
+    libz-mingw-w64-dev
+  add_source_entries
+  start_wine
+  # In the README's order: a plain build first, then the archive libraries
+  # and a reconfigure of the same folder, whose cache then holds what the
+  # plain configure found (zlib's import library among it).
+  rm -rf build-win
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+  cmake --build build-win --parallel
+  local archives
+  archives=$(new_scratch)
+  bash cmake/archive-libraries.sh windows "$archives"
+  cross_suite win cmake/mingw-w64.cmake -DD88EXTRACT_ARCHIVES=ON \
+    -DD88EXTRACT_STATIC_ARCHIVES="$archives"
+  expect_windows_imports build-win/d88extract.exe
+  rm -f build-win/d88extract-*-win64.zip
+  cmake --build build-win --target package
+  local zip unzipped exe
+  zip=$(only_match 'build-win/d88extract-*-win64.zip')
+  unzip -l "$zip"
+  unzipped=$(new_scratch)
+  unzip -q "$zip" -d "$unzipped"
+  exe=$(only_match "$unzipped/*/d88extract.exe")
+  # The note speaks Japanese first, in UTF-8.
+  grep -q '実行のしかた' "$(only_match "$unzipped/*/README-Windows.txt")"
+  [ "$(wine "$exe" --version </dev/null 2>/dev/null | head -n 1)" = \
+    "d88extract $(project_version)" ]
+  run_on_sample "$exe" wine
+}
+
+# One Wine prefix and one wineserver for the rest of the job keep every
+# start of a test quick; its services must not hold this script's output
+# open. The run's cleanup stops the server of the prefix wine_prefix names.
+start_wine() {
+  WINEPREFIX=$(wine_prefix)
+  mkdir "$WINEPREFIX"
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >/dev/null 2>&1
+}
+
+# Fails unless the .exe $1 imports only DLLs that Windows itself ships: no
+# zlib1, libarchive, liblzma, libbz2, libstdc++, libgcc or libwinpthread.
+expect_windows_imports() {
+  local dlls unexpected windows
+  windows='^(kernel32|msvcrt|advapi32|user32|ws2_32|bcrypt|shell32|ole32'
+  windows+='|api-ms-win-[a-z0-9-]+)\.dll$'
+  dlls=$(x86_64-w64-mingw32-objdump -p "$1" |
+    sed -n 's/^[[:space:]]*DLL Name: //p')
+  echo "$1 imports: $(echo "$dlls" | tr '\n' ' ')"
+  unexpected=$(echo "$dlls" | grep -viE "$windows" || true)
+  if [ -n "$unexpected" ]; then
+    echo "$1 needs DLLs that Windows does not have: $unexpected" >&2
+    exit 1
+  fi
+}
