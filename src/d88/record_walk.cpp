@@ -92,48 +92,30 @@ bool HasId(const TrackRecord& record, int32_t c, int32_t h, int32_t r,
 
 bool D88Image::MayRepeat(int32_t track) {
   if (repeats[track] >= 0) return repeats[track] != 0;
-  // Most tracks hold one C, H and N and every R once: a set of the R seen
-  // tells. Where they differ, IDs are compared pairwise, up to this many;
-  // a longer track is taken to hold one twice, which only costs its reads
-  // the full search.
-  constexpr int32_t MaxCompared = 64;
-  uint32_t ids[MaxCompared];
-  uint64_t numbers[4] = {};
-  bool oneChn = true;
-  int32_t seen = 0;
-  bool twice = false;
   // A look at bytes the track's reads have brought in already: where the
-  // file ends there is no cut, and a walk that runs on into the next
-  // track, or is cut short, is not known in full.
+  // file ends there is no cut.
   const ReadTrouble troubleBefore = trouble;
   const bool truncatedBefore = truncated;
-  const int64_t end = trackEnds[track];
+  RepeatSet ids;
   RecordCursor cursor;
   StartWalk(track, &cursor);
   TrackRecord record;
-  while (!twice && NextRecord(&cursor, &record)) {
-    if (seen == MaxCompared || cursor.position > end) {
-      twice = true;
-      break;
-    }
-    const uint32_t id = uint32_t{record.c} | uint32_t{record.h} << 8 |
-                        uint32_t{record.r} << 16 | uint32_t{record.n} << 24;
-    const uint64_t bit = uint64_t{1} << (record.r & 63);
-    if (oneChn && seen > 0 && (id & 0xFF00FFFFu) != (ids[0] & 0xFF00FFFFu))
-      oneChn = false;
-    if (oneChn) {
-      twice = (numbers[record.r >> 6] & bit) != 0;
-    } else {
-      for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
-    }
-    numbers[record.r >> 6] |= bit;
-    ids[seen++] = id;
-  }
-  if (cursor.end == WalkEnd::FileEnd) twice = true;
+  while (!ids.MayRepeat() && NextRecord(&cursor, &record)) ids.Add(record);
   trouble = troubleBefore;
   truncated = truncatedBefore;
-  repeats[track] = twice ? 1 : 0;
-  return twice;
+  LearnRepeats(track, ids, cursor);
+  return repeats[track] != 0;
+}
+
+void D88Image::LearnRepeats(int32_t track, const RepeatSet& ids,
+                            const RecordCursor& cursor) {
+  if (track < 0 || track >= MaxTracks || !TrackInsideDisk(track)) return;
+  // A walk that runs on into the next track, or that a cut or a failed
+  // read ended, is not known in full.
+  repeats[track] = ids.MayRepeat() || cursor.end == WalkEnd::FileEnd ||
+                           cursor.position > trackEnds[track]
+                       ? 1
+                       : 0;
 }
 
 bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,

@@ -37,12 +37,10 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
   int64_t room = 0;
   RecordSpan(record, &start, &room);
   const int32_t want = static_cast<int32_t>(room < max ? room : max);
-  stream.Seek(start, want);
-  const int32_t got = want > 0 ? stream.Read(dest, want) : 0;
-  if (got < want) {
-    NoteShortRead(start + want);
-    return got;
-  }
+  int32_t got = 0;
+  const uint8_t* data = RecordData(record, want, &got);
+  if (got > 0) std::memcpy(dest, data, static_cast<size_t>(got));
+  if (got < want) return got > 0 ? got : 0;
   if (record.Failed() && !found->Failed()) {
     found->failedTrack = track;
     found->failedSector = r;

@@ -93,6 +93,43 @@ inline void DecodeRecord(const uint8_t* header, int64_t offset,
   record->offset = offset;
 }
 
+// Whether the records of one walk, added as they come, hold an ID twice:
+// exactly where they share C, H and N (a set of the sector numbers seen),
+// else by comparing IDs pairwise, up to MaxCompared records; past that it
+// says they may, which only costs a track's reads the full search.
+class RepeatSet {
+ public:
+  static constexpr int32_t MaxCompared = 64;
+
+  void Add(const TrackRecord& record) {
+    if (twice) return;
+    if (seen == MaxCompared) {
+      twice = true;
+      return;
+    }
+    const uint32_t id = uint32_t{record.c} | uint32_t{record.h} << 8 |
+                        uint32_t{record.r} << 16 | uint32_t{record.n} << 24;
+    const uint64_t bit = uint64_t{1} << (record.r & 63);
+    if (oneChn && seen > 0 && (id & 0xFF00FFFFu) != (ids[0] & 0xFF00FFFFu))
+      oneChn = false;
+    if (oneChn) {
+      twice = (numbers[record.r >> 6] & bit) != 0;
+    } else {
+      for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
+    }
+    numbers[record.r >> 6] |= bit;
+    ids[seen++] = id;
+  }
+  bool MayRepeat() const { return twice; }
+
+ private:
+  uint32_t ids[MaxCompared];
+  uint64_t numbers[4] = {};
+  int32_t seen = 0;
+  bool oneChn = true;
+  bool twice = false;
+};
+
 }  // namespace d88
 
 #endif  // D88_TRACK_RECORD_H_
