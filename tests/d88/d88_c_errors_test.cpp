@@ -210,6 +210,15 @@ TEST(D88COpenTest, AFileOver2GiBListsEveryDisk) {
     out.write(reinterpret_cast<const char*>(tail.data()), tail.size());
     if (!out) GTEST_SKIP() << "no room for a sparse file of 2 GiB here";
   }
+  {
+    // The browser's build runs on a file system that reads nothing past
+    // 2 GiB: there the library has no such file to read.
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(First + 688));
+    char byte = 0;
+    if (!in.get(byte) || static_cast<uint8_t>(byte) != tail[688])
+      GTEST_SKIP() << "this build's files read nothing past 2 GiB";
+  }
   d88_image* c = d88_open(path.string().c_str());
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(d88_disk_count(c), 3);
