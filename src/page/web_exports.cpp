@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "archives/zip_writer.h"
+#include "page/run_account.h"
 #include "tool/command_line.h"
-#include "tool/run_account.h"
 #include "tool/walk_observer.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t MaxNames = 64;
 constexpr int32_t MaxNameSize = 16;
 
-tool::RunAccount account;
+page::RunAccount account;
 
 }  // namespace
 

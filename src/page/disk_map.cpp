@@ -1,27 +1,14 @@
-#include "tool/disk_map.h"
+// The map of a disk's tracks that the page draws: each sector's cell.
+#include "page/disk_map.h"
 
 #include <cstring>
 
-namespace tool {
+namespace page {
 
 namespace {
 
-// A track holds at most this many records that the map looks at; a track
-// of more is drawn from its first ones.
-constexpr int32_t MaxMappedRecords = 512;
-d88::TrackRecord records[MaxMappedRecords];
-
-// A record's data, read whole: a data length is at most 65535.
-constexpr int32_t MaxData = 65535;
-uint8_t data[MaxData];
-
 bool SameId(const d88::TrackRecord& a, const d88::TrackRecord& b) {
   return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
-}
-
-// Whether the image ends inside the data of `record`.
-bool IsCut(d88::D88Image& reader, const d88::TrackRecord& record) {
-  return reader.ReadRecord(record, data, MaxData) < record.length;
 }
 
 char Worse(char now, char found) {
@@ -43,12 +30,21 @@ bool IsAskedFor(const d88::TrackRecord& record, int32_t track) {
   return record.c == track / 2 && record.h == track % 2 && record.n == 1;
 }
 
-// Maps `track` into `row`; `asked[r - 1]` tells whether the track holds
-// sector r with the ID a run asks for.
-void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row,
-              bool* asked) {
+char Upper(char cell) {
+  return cell >= 'a' && cell <= 'z' ? static_cast<char>(cell - 'a' + 'A')
+                                    : cell;
+}
+
+}  // namespace
+
+bool DiskMapper::IsCut(d88::D88Image& reader, const d88::TrackRecord& record) {
+  return reader.ReadRecord(record, data, MaxData) < record.length;
+}
+
+void DiskMapper::MapTrack(d88::D88Image& reader, int32_t track) {
+  char* row = map.cells[track];
   int32_t count = reader.ReadTrackRecords(track, records, MaxMappedRecords);
-  map->records += count;
+  map.records += count;
   if (count > MaxMappedRecords) count = MaxMappedRecords;
   for (int32_t i = 0; i < count; ++i) {
     const d88::TrackRecord& record = records[i];
@@ -60,58 +56,52 @@ void MapTrack(d88::D88Image& reader, int32_t track, DiskMap* map, char* row,
               reader.HoldOtherData(record, records[j]);
     if (twice) {
       cell = Worse(cell, CellTwice);
-      ++map->twice;
+      ++map.twice;
     }
     if (record.Failed()) {
       cell = CellFailed;
-      ++map->marked;
+      ++map.marked;
     }
     if (record.r >= 1 && record.r <= MaxMapSectors) {
-      if (record.r > map->sectors) map->sectors = record.r;
+      if (record.r > map.sectors) map.sectors = record.r;
       row[record.r - 1] = Worse(row[record.r - 1], cell);
-      if (IsAskedFor(record, track)) asked[record.r - 1] = true;
+      if (IsAskedFor(record, track)) asked[track][record.r - 1] = true;
     }
   }
 }
 
-char Upper(char cell) {
-  return cell >= 'a' && cell <= 'z' ? static_cast<char>(cell - 'a' + 'A')
-                                    : cell;
-}
-
-}  // namespace
-
-void MapDisk(d88::D88Image& reader, const DiskKind* kind, DiskMap* map) {
-  map->tracks = 0;
-  map->sectors = 16;
-  map->records = map->marked = map->twice = map->missing = 0;
-  static bool asked[d88::MaxTracks][MaxMapSectors];
+const DiskMap& DiskMapper::Map(d88::D88Image& reader,
+                               const tool::DiskKind* kind) {
+  map.tracks = 0;
+  map.sectors = 16;
+  map.records = map.marked = map.twice = map.missing = 0;
   std::memset(asked, 0, sizeof asked);
   for (int32_t t = 0; t < d88::MaxTracks; ++t) {
-    char* row = map->cells[t];
+    char* row = map.cells[t];
     std::memset(row, CellAbsent, MaxMapSectors);
     row[MaxMapSectors] = '\0';
-    MapTrack(reader, t, map, row, asked[t]);
+    MapTrack(reader, t);
   }
   for (int32_t t = 0; t < d88::MaxTracks; ++t) {
-    char* row = map->cells[t];
+    char* row = map.cells[t];
     for (int32_t r = 1; r <= MaxMapSectors; ++r) {
-      const bool used = kind != nullptr ? CatalogueUses(*kind, t, r)
-                                        : t == IdTrack && r == IdSector;
+      const bool used = kind != nullptr
+                            ? tool::CatalogueUses(*kind, t, r)
+                            : t == tool::IdTrack && r == tool::IdSector;
       char& cell = row[r - 1];
-      if (cell != CellAbsent || used) map->tracks = t + 1;
+      if (cell != CellAbsent || used) map.tracks = t + 1;
       if (!used) continue;
       // A sector of that number with another ID is not the one asked for.
       if (!asked[t][r - 1]) {
-        cell = 'M';
-        ++map->missing;
+        cell = CellMissing;
+        ++map.missing;
       } else {
         cell = Upper(cell);
       }
     }
   }
-  for (int32_t t = 0; t < d88::MaxTracks; ++t)
-    map->cells[t][map->sectors] = '\0';
+  for (int32_t t = 0; t < d88::MaxTracks; ++t) map.cells[t][map.sectors] = '\0';
+  return map;
 }
 
-}  // namespace tool
+}  // namespace page

@@ -1,16 +1,20 @@
 // The walk's account of a run, as the page receives it: which disk was
 // what, which file came from it and how complete, every line with its
-// severity and English text, and the picture of each disk. Listening
-// changes nothing the tool prints, writes or returns.
+// severity and English text, and the picture of each disk, written as
+// JSON. Listening changes nothing the tool prints, writes or returns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "d88/memory_source.h"
-#include "tool/disk_map.h"
+#include "page/run_account.h"
+#include "tool/command_line.h"
 #include "tool/walk_observer.h"
-#include "tool_fixture.h"
+#include "../tool/tool_fixture.h"
 
 namespace testimage {
 namespace {
@@ -147,50 +151,111 @@ TEST_F(RunAccountTest, ACutImageEndsCutWithTheCampaignDiskUnidentified) {
   EXPECT_EQ(recorder.steps.back(), "end cut");
 }
 
-TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+// The account of a run on `image` as d88extract_run writes it, one event a
+// line without the commas between them; `status` the run's exit status.
+std::vector<std::string> AccountOf(const std::vector<uint8_t>& image,
+                                   int* status) {
+  TempDir dir;
+  const std::filesystem::path imagePath = dir / "set.d88";
+  const std::filesystem::path accountPath = dir / "account.json";
+  EXPECT_TRUE(WriteFile(imagePath, image));
+  static page::RunAccount account;
+  std::FILE* out = std::fopen(accountPath.string().c_str(), "w");
+  if (out == nullptr) return {};
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  account.Start(out);
+  tool::SetWalkObserver(&account);
+  const std::filesystem::path program = "d88extract";
+  const platform::PathChar* const argv[] = {program.c_str(), imagePath.c_str(),
+                                            nullptr};
+  *status = tool::RunTool(2, argv, "d88extract");
+  tool::SetWalkObserver(nullptr);
+  EXPECT_TRUE(account.Finish());
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(std::fclose(out), 0);
+  const auto text = ReadFile(accountPath);
+  if (!text) return {};
+  std::istringstream lines(std::string(text->begin(), text->end()));
+  std::vector<std::string> events;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    events.push_back(line);
+  }
+  return events;
+}
+
+// Every event of a run, field by field, as docs/account.md gives them.
+TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
   ImageBuilder built;
-  Disk& disk = built.AddDisk(StandardDisk(Kind::System));
-  disk.Find(7, 1)->status = 0xB0;  // DRIVER's first sector
-  disk.RemoveSector(17, 2);        // inside MUS000
-  SectorRecord copy = *disk.Find(30, 4);
-  copy.data[9] ^= 1;
-  disk.tracks[30].push_back(copy);  // no file's sector, held twice
-  disk.tracks[79].push_back(SectorRecord{});
-  disk.tracks[79].back().r = 20;
-  disk.tracks[79].back().data.assign(256, 0);
-  const std::vector<uint8_t> bytes = built.Build();
-  d88::MemorySource source(bytes.data(), bytes.size());
-  static d88::D88Image reader;
-  ASSERT_TRUE(reader.Open(source));
-  ASSERT_TRUE(reader.SelectDisk(0));
-  static tool::DiskMap map;
-  const tool::DiskKind kind = tool::DiskKind::System;
-  tool::MapDisk(reader, &kind, &map);
-  EXPECT_EQ(map.tracks, 80);
-  EXPECT_EQ(map.sectors, 20);
-  EXPECT_EQ(map.marked, 1);
-  EXPECT_EQ(map.twice, 2);
-  EXPECT_EQ(map.missing, 1);
-  EXPECT_EQ(std::string(map.cells[7]), "FOOOOOOOoooooooo....");
-  EXPECT_EQ(std::string(map.cells[17]).substr(0, 3), "OMO");
-  EXPECT_EQ(map.cells[30][3], 'd');
-  EXPECT_EQ(map.cells[75][0], 'O');
-  EXPECT_EQ(map.cells[79][19], 'o');
-  // A sector of the number needed, but of another size code, is not it.
-  disk.Find(20, 1)->n = 0;
-  const std::vector<uint8_t> other = built.Build();
-  d88::MemorySource otherSource(other.data(), other.size());
-  ASSERT_TRUE(reader.Open(otherSource));
-  ASSERT_TRUE(reader.SelectDisk(0));
-  tool::MapDisk(reader, &kind, &map);
-  EXPECT_EQ(map.cells[20][0], 'M');
-  ASSERT_TRUE(reader.Open(source));
-  ASSERT_TRUE(reader.SelectDisk(0));
-  // A disk of none of the kinds: only the identification sector is needed.
-  tool::MapDisk(reader, nullptr, &map);
-  EXPECT_EQ(map.cells[7][0], 'f');
-  EXPECT_EQ(map.cells[17][1], '.');
-  EXPECT_EQ(map.missing, 0);
+  Disk& system = built.AddDisk(StandardDisk(Kind::System));
+  system.SetName("A\"\\\x82\xa0");  // a quote, a backslash, Shift_JIS
+  system.mediaType = 0x10;
+  system.Find(7, 1)->status = 0xB0;  // DRIVER's first sector
+  Disk noId = StandardDisk(Kind::Unknown);
+  noId.RemoveSector(75, 1);
+  built.AddDisk(noId);
+  int status = 0;
+  const std::vector<std::string> events = AccountOf(built.Build(), &status);
+  EXPECT_EQ(status, 1);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events.front(), "{\"events\": [");
+  EXPECT_EQ(events.back(), "]}");
+  EXPECT_EQ(events[1], "{\"event\": \"image\", \"member\": null}");
+  const std::string diskFields =
+      "{\"event\": \"disk\", \"index\": 0, \"name\": \"41225c82a0\", "
+      "\"media\": 16, \"protected\": false, \"finding\": \"system\", "
+      "\"records\": 1280, \"marked\": 1, \"twice\": 0, \"missing\": 0, "
+      "\"sectors\": 16, \"tracks\": [";
+  ASSERT_EQ(events[2].substr(0, diskFields.size()), diskFields);
+  // Tracks 0 to 79, each a string of its 16 cells.
+  const std::string tracks = events[2].substr(diskFields.size());
+  EXPECT_EQ(tracks.size(), 80 * std::string("\"0123456789abcdef\", ").size());
+  EXPECT_EQ(tracks.substr(7 * 20, 18), "\"FOOOOOOOoooooooo\"");
+  const std::string expected[] = {
+      "{\"event\": \"line\", \"stream\": 1, \"severity\": \"info\", "
+      "\"bytes\": \"" + Hex("cutting ... DRIVER\n") + "\", "
+      "\"english\": \"cutting ... DRIVER\\u000a\", \"ofFile\": false}",
+      "{\"event\": \"file\", \"name\": \"DRIVER\", \"result\": \"complete\", "
+      "\"kept\": 2044, \"size\": 2044, \"failed\": [7, 1], \"twice\": null}",
+      "{\"event\": \"disk\", \"index\": 1, \"name\": \"\", \"media\": 0, "
+      "\"protected\": false, \"finding\": \"no-id\", \"records\": 1279, "
+      "\"marked\": 0, \"twice\": 0, \"missing\": 1, \"sectors\": 16, "
+      "\"tracks\": [",
+      "{\"event\": \"end\", \"moreDisks\": false, \"readFailed\": false, "
+      "\"truncated\": false}",
+  };
+  for (const std::string& event : expected) {
+    bool found = false;
+    for (const std::string& e : events)
+      found = found || e.compare(0, event.size(), event) == 0;
+    EXPECT_TRUE(found) << event;
+  }
+  // A problem line: its bytes as written, its English escaped.
+  const std::string english =
+      "\"english\": \"DRIVER has a sector that the dump records as a read "
+      "error (track 7, sector 1).\\u000a\", \"ofFile\": true}";
+  bool named = false;
+  for (const std::string& e : events)
+    named = named ||
+            (e.find("\"severity\": \"problem\"") != std::string::npos &&
+             e.size() > english.size() &&
+             e.compare(e.size() - english.size(), english.size(), english) == 0);
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

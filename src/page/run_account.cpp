@@ -1,36 +1,37 @@
-#include "tool/run_account.h"
+// The account of a run as JSON, event by event.
+#include "page/run_account.h"
 
 #include <cstring>
 
-namespace tool {
+namespace page {
 
 namespace {
 
-const char* FindingName(DiskFinding finding) {
+const char* FindingName(tool::DiskFinding finding) {
   switch (finding) {
-    case DiskFinding::System:
+    case tool::DiskFinding::System:
       return "system";
-    case DiskFinding::Scenario:
+    case tool::DiskFinding::Scenario:
       return "scenario";
-    case DiskFinding::Campaign:
+    case tool::DiskFinding::Campaign:
       return "campaign";
-    case DiskFinding::NoIdSector:
+    case tool::DiskFinding::NoIdSector:
       return "no-id";
-    case DiskFinding::OtherBytes:
+    case tool::DiskFinding::OtherBytes:
       break;
   }
   return "other";
 }
 
-const char* ResultName(FileResult result) {
+const char* ResultName(tool::FileResult result) {
   switch (result) {
-    case FileResult::Complete:
+    case tool::FileResult::Complete:
       return "complete";
-    case FileResult::Missing:
+    case tool::FileResult::Missing:
       return "missing";
-    case FileResult::Incomplete:
+    case tool::FileResult::Incomplete:
       return "incomplete";
-    case FileResult::WriteFailed:
+    case tool::FileResult::WriteFailed:
       break;
   }
   return "write-failed";
@@ -118,13 +119,13 @@ void RunAccount::BeginImage(d88::ByteSource& source, const char* member) {
   std::fputs("}", out);
 }
 
-void RunAccount::Disk(int32_t index, DiskFinding finding) {
+void RunAccount::Disk(int32_t index, tool::DiskFinding finding) {
   d88::DiskInfo info;
   const bool known = reader.GetDisk(index, &info);
   reader.SelectDisk(index);
-  DiskKind kind;
-  const bool recognised = KindOf(finding, &kind);
-  MapDisk(reader, recognised ? &kind : nullptr, &map);
+  tool::DiskKind kind;
+  const bool recognised = tool::KindOf(finding, &kind);
+  const DiskMap& map = mapper.Map(reader, recognised ? &kind : nullptr);
   BeginEvent("disk");
   std::fprintf(out, ", \"index\": %d, \"name\": ", static_cast<int>(index));
   Hex(info.name, known ? std::strlen(info.name) : 0);
@@ -141,7 +142,7 @@ void RunAccount::Disk(int32_t index, DiskFinding finding) {
   std::fputs("]}", out);
 }
 
-void RunAccount::File(const FileAccount& file) {
+void RunAccount::File(const tool::FileAccount& file) {
   BeginEvent("file");
   std::fputs(", \"name\": ", out);
   Text(file.name);
@@ -171,15 +172,16 @@ void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
 }
 
 void RunAccount::Line(int32_t stream, const char* bytes, size_t length,
-                      Severity severity, const char* english, bool ofFile) {
+                      tool::Severity severity, const char* english,
+                      bool ofFile) {
   BeginEvent("line");
   std::fprintf(out, ", \"stream\": %d, \"severity\": \"%s\", \"bytes\": ",
                static_cast<int>(stream),
-               severity == Severity::Problem ? "problem" : "info");
+               severity == tool::Severity::Problem ? "problem" : "info");
   Hex(bytes, length);
   std::fputs(", \"english\": ", out);
   Text(english);
   std::fprintf(out, ", \"ofFile\": %s}", Bool(ofFile));
 }
 
-}  // namespace tool
+}  // namespace page

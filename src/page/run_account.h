@@ -1,0 +1,47 @@
+// The account of one run for the page: what the walk found, written as JSON
+// while the run goes, so that the page draws it without reading a message.
+#ifndef PAGE_RUN_ACCOUNT_H_
+#define PAGE_RUN_ACCOUNT_H_
+
+#include <cstdio>
+
+#include "d88/d88_image.h"
+#include "page/disk_map.h"
+#include "tool/walk_observer.h"
+
+namespace page {
+
+// Writes the account of the walk's steps, as JSON, to a file (docs/account.md
+// gives its events and fields). An instance holds a reader of its own (about
+// half a megabyte), which maps each disk without touching the tool's, and
+// the mapper's buffers: make it static.
+class RunAccount final : public tool::WalkObserver {
+ public:
+  // Starts the account on `out`, which stays open until Finish.
+  void Start(std::FILE* out);
+  // Ends the account; true when every byte of it was written.
+  bool Finish();
+
+  void Archive(archives::ArchiveResult result) override;
+  void BeginImage(d88::ByteSource& source, const char* member) override;
+  void Disk(int32_t index, tool::DiskFinding finding) override;
+  void File(const tool::FileAccount& file) override;
+  void EndImage(bool moreDisks, bool readFailed, bool truncated) override;
+  void Line(int32_t stream, const char* bytes, size_t length,
+            tool::Severity severity, const char* english,
+            bool ofFile) override;
+
+ private:
+  void BeginEvent(const char* name);
+  void Hex(const char* bytes, size_t length);
+  void Text(const char* text);
+
+  std::FILE* out = nullptr;
+  bool first = true;
+  d88::D88Image reader;
+  DiskMapper mapper;
+};
+
+}  // namespace page
+
+#endif  // PAGE_RUN_ACCOUNT_H_

@@ -1,0 +1,63 @@
+// The picture of a disk that the page draws: what each cell says of the
+// image and of a run's needs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "d88/memory_source.h"
+#include "image_builder.h"
+#include "page/disk_map.h"
+
+namespace testimage {
+namespace {
+
+TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
+  ImageBuilder built;
+  Disk& disk = built.AddDisk(StandardDisk(Kind::System));
+  disk.Find(7, 1)->status = 0xB0;  // DRIVER's first sector
+  disk.RemoveSector(17, 2);        // inside MUS000
+  SectorRecord copy = *disk.Find(30, 4);
+  copy.data[9] ^= 1;
+  disk.tracks[30].push_back(copy);  // no file's sector, held twice
+  disk.tracks[79].push_back(SectorRecord{});
+  disk.tracks[79].back().r = 20;
+  disk.tracks[79].back().data.assign(256, 0);
+  const std::vector<uint8_t> bytes = built.Build();
+  d88::MemorySource source(bytes.data(), bytes.size());
+  static d88::D88Image reader;
+  ASSERT_TRUE(reader.Open(source));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  static page::DiskMapper mapper;
+  const tool::DiskKind kind = tool::DiskKind::System;
+  const page::DiskMap& map = mapper.Map(reader, &kind);
+  EXPECT_EQ(map.tracks, 80);
+  EXPECT_EQ(map.sectors, 20);
+  EXPECT_EQ(map.marked, 1);
+  EXPECT_EQ(map.twice, 2);
+  EXPECT_EQ(map.missing, 1);
+  EXPECT_EQ(std::string(map.cells[7]), "FOOOOOOOoooooooo....");
+  EXPECT_EQ(std::string(map.cells[17]).substr(0, 3), "OMO");
+  EXPECT_EQ(map.cells[30][3], 'd');
+  EXPECT_EQ(map.cells[75][0], 'O');
+  EXPECT_EQ(map.cells[79][19], 'o');
+  // A sector of the number needed, but of another size code, is not it.
+  disk.Find(20, 1)->n = 0;
+  const std::vector<uint8_t> other = built.Build();
+  d88::MemorySource otherSource(other.data(), other.size());
+  ASSERT_TRUE(reader.Open(otherSource));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  EXPECT_EQ(mapper.Map(reader, &kind).cells[20][0], 'M');
+  // The next disk's map starts afresh: a disk of none of the kinds, where
+  // only the identification sector is needed.
+  ASSERT_TRUE(reader.Open(source));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  mapper.Map(reader, nullptr);
+  EXPECT_EQ(map.cells[7][0], 'f');
+  EXPECT_EQ(map.cells[17][1], '.');
+  EXPECT_EQ(map.cells[20][0], 'o');
+  EXPECT_EQ(map.missing, 0);
+}
+
+}  // namespace
+}  // namespace testimage
