@@ -1,5 +1,6 @@
 // The messages between the page (app.js) and its worker (worker.js), named
-// in one place; both load this file. Each message is {type, ...}.
+// in one place, and the cells of the accounts they carry; both load this
+// file. Each message is {type, ...}.
 'use strict';
 
 const Protocol = Object.freeze({
@@ -11,7 +12,7 @@ const Protocol = Object.freeze({
   // code could not be fetched or compiled).
   StartFailed: 'start-failed',
   // Worker to page: {index, name, status, account} one file's run is over;
-  // `account` is the tool's account of it (see tool/run_account.h).
+  // `account` is the tool's account of it (docs/account.md).
   FileDone: 'file-done',
   // Worker to page: {status, files: [{name, bytes}], zip, memory} the set's
   // run is over; `zip` holds the files, or is null when there are none.
@@ -20,3 +21,18 @@ const Protocol = Object.freeze({
   // tool's, never of the file's).
   RunFailed: 'run-failed',
 });
+
+// The cells of a disk's picture, as a disk's `tracks` in an account give
+// them: the letters of each (upper case where a run of the tool reads the
+// sector, lower case where none does) and its name, which names its class in
+// style.css (cell-NAME) and its words in Texts[lang].legend. The legend
+// lists them in this order; a letter of none is drawn as absent.
+const Cells = Object.freeze([
+  {name: 'read', letters: 'O'},
+  {name: 'held', letters: 'o'},
+  {name: 'absent', letters: '.'},
+  {name: 'failed', letters: 'Ff'},
+  {name: 'twice', letters: 'Dd'},
+  {name: 'cut', letters: 'Cc'},
+  {name: 'missing', letters: 'M'},
+]);

@@ -184,12 +184,12 @@ const Render = (() => {
     }
   }
 
-  const colours = {
-    '.': '#ececec', o: '#b9b9b9', O: '#2f8f5b', f: '#d33', F: '#d33',
-    d: '#e39a00', D: '#e39a00', c: '#8a4fc8', C: '#8a4fc8', M: '#111',
-  };
+  // Each cell's letter to its name in Cells.
+  const cellNames = new Map(Cells.flatMap(
+      (cell) => [...cell.letters].map((letter) => [letter, cell.name])));
 
-  // Tracks left to right, sectors top to bottom; one path per colour.
+  // Tracks left to right, sectors top to bottom; one path per cell's name,
+  // coloured by its class.
   function picture(disk, text) {
     const size = 6;
     const tracks = Math.max(disk.tracks.length, 1);
@@ -206,15 +206,15 @@ const Render = (() => {
     const paths = {};
     disk.tracks.forEach((cells, t) => {
       for (let r = 0; r < cells.length; ++r) {
-        const colour = colours[cells[r]] || colours['.'];
-        paths[colour] = (paths[colour] || '') +
+        const name = cellNames.get(cells[r]) || 'absent';
+        paths[name] = (paths[name] || '') +
             `M${t * size} ${r * size}h${size - 1}v${size - 1}h${1 - size}z`;
       }
     });
-    for (const [colour, d] of Object.entries(paths)) {
+    for (const [name, d] of Object.entries(paths)) {
       const path = document.createElementNS(svgNs, 'path');
       path.setAttribute('d', d);
-      path.setAttribute('fill', colour);
+      path.setAttribute('class', `cell-${name}`);
       svg.appendChild(path);
     }
     return svg;
@@ -222,10 +222,10 @@ const Render = (() => {
 
   function legend(text) {
     const ul = element('ul', {class: 'legend'});
-    for (const [cell, words] of Object.entries(text.legend)) {
+    for (const cell of Cells) {
       const li = element('li');
-      li.appendChild(element('span', {class: `swatch cell-${cell}`}));
-      li.appendChild(document.createTextNode(words));
+      li.appendChild(element('span', {class: `swatch cell-${cell.name}`}));
+      li.appendChild(document.createTextNode(text.legend[cell.name]));
       ul.appendChild(li);
     }
     return ul;

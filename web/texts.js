@@ -76,9 +76,11 @@ const Texts = {
     pictureCounts: (marked, twice, missing) =>
       `${marked} recorded as read errors, ${twice} held twice, ` +
       `${missing} needed but missing.`,
+    // Each cell of Cells (protocol.js), by its name.
     legend: {
-      O: 'read by the tool', o: 'held', '.': 'absent', F: 'read error', D: 'held twice',
-      C: 'cut', M: 'needed, missing',
+      read: 'read by the tool', held: 'held', absent: 'absent',
+      failed: 'read error', twice: 'held twice', cut: 'cut',
+      missing: 'needed, missing',
     },
     noFiles: 'No file was written.',
   },
@@ -155,8 +157,8 @@ const Texts = {
       `読み取りエラー ${marked}, 複製 ${twice}, 必要なのに欠けている ` +
       `${missing}.`,
     legend: {
-      O: 'ツールが読む', o: 'あり', '.': 'なし', F: '読み取りエラー', D: '複製',
-      C: '途中で切れている', M: '必要なのに欠けている',
+      read: 'ツールが読む', held: 'あり', absent: 'なし', failed: '読み取りエラー',
+      twice: '複製', cut: '途中で切れている', missing: '必要なのに欠けている',
     },
     noFiles: '書き出したファイルはありません.',
   },
