@@ -11,6 +11,7 @@
 
 #include "d88/d88.h"
 #include "d88_image_fixture.h"
+#include "platform/file.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -211,13 +212,19 @@ TEST(D88COpenTest, AFileOver2GiBListsEveryDisk) {
     if (!out) GTEST_SKIP() << "no room for a sparse file of 2 GiB here";
   }
   {
-    // The browser's build runs on a file system that reads nothing past
-    // 2 GiB: there the library has no such file to read.
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(First + 688));
-    char byte = 0;
-    if (!in.get(byte) || static_cast<uint8_t>(byte) != tail[688])
-      GTEST_SKIP() << "this build's files read nothing past 2 GiB";
+    // The browser's build runs on a file system whose positional reads
+    // reach no offset past 2 GiB: there no file of the library does.
+    int64_t size = 0;
+    const platform::FileHandle file =
+        platform::OpenForReading(path.c_str(), &size);
+    uint8_t byte = 0;
+    int32_t got = 0;
+    const bool read = file != platform::NoFile &&
+                      platform::ReadAt(file, static_cast<int64_t>(First) + 688,
+                                       &byte, 1, &got) &&
+                      got == 1 && byte == tail[688];
+    if (file != platform::NoFile) platform::CloseFile(file);
+    if (!read) GTEST_SKIP() << "this build reads nothing past 2 GiB";
   }
   d88_image* c = d88_open(path.string().c_str());
   ASSERT_NE(c, nullptr);
