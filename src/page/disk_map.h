@@ -17,12 +17,12 @@ constexpr int32_t MaxMapSectors = 32;
 // A cell: lower case where no run of the tool reads the sector, upper case
 // where one does.
 enum MapCell : char {
-  CellAbsent = '.',  // no record, and no run needs it
+  CellAbsent = '.',   // no record, and no run needs it
   CellMissing = 'M',  // a run needs it, and the track lacks it
-  CellHeld = 'o',    // the image holds it, read fine
-  CellFailed = 'f',  // its status records a failed read
-  CellTwice = 'd',   // its ID is held again on the track with other data
-  CellCut = 'c',     // the image ends inside its data
+  CellHeld = 'o',     // the image holds it, read fine
+  CellFailed = 'f',   // its status records a failed read
+  CellTwice = 'd',    // its ID is held again on the track with other data
+  CellCut = 'c',      // the image ends inside its data
 };
 
 struct DiskMap {

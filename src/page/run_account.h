@@ -28,8 +28,7 @@ class RunAccount final : public tool::WalkObserver {
   void File(const tool::FileAccount& file) override;
   void EndImage(bool moreDisks, bool readFailed, bool truncated) override;
   void Line(int32_t stream, const char* bytes, size_t length,
-            tool::Severity severity, const char* english,
-            bool ofFile) override;
+            tool::Severity severity, const char* english, bool ofFile) override;
 
  private:
   void BeginEvent(const char* name);

@@ -1,5 +1,7 @@
 // The picture of a disk that the page draws: what each cell says of the
 // image and of a run's needs.
+#include "page/disk_map.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "d88/memory_source.h"
 #include "image_builder.h"
-#include "page/disk_map.h"
 
 namespace testimage {
 namespace {

@@ -2,6 +2,8 @@
 // what, which file came from it and how complete, every line with its
 // severity and English text, and the picture of each disk, written as
 // JSON. Listening changes nothing the tool prints, writes or returns.
+#include "page/run_account.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "../tool/tool_fixture.h"
 #include "d88/memory_source.h"
-#include "page/run_account.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
-#include "../tool/tool_fixture.h"
 
 namespace testimage {
 namespace {
@@ -226,10 +227,12 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
   const std::string tracks = events[2].substr(diskFields.size());
   EXPECT_EQ(tracks.size(), 80 * std::string("\"0123456789abcdef\", ").size());
   EXPECT_EQ(tracks.substr(7 * 20, 18), "\"FOOOOOOOoooooooo\"");
+  const std::string progress = Hex("cutting ... DRIVER\n");
   const std::string expected[] = {
       "{\"event\": \"line\", \"stream\": 1, \"severity\": \"info\", "
-      "\"bytes\": \"" + Hex("cutting ... DRIVER\n") + "\", "
-      "\"english\": \"cutting ... DRIVER\\u000a\", \"ofFile\": false}",
+      "\"bytes\": \"" +
+          progress +
+          "\", \"english\": \"cutting ... DRIVER\\u000a\", \"ofFile\": false}",
       "{\"event\": \"file\", \"name\": \"DRIVER\", \"result\": \"complete\", "
       "\"kept\": 2044, \"size\": 2044, \"failed\": [7, 1], \"twice\": null}",
       "{\"event\": \"disk\", \"index\": 1, \"name\": \"\", \"media\": 0, "
@@ -250,11 +253,11 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
       "\"english\": \"DRIVER has a sector that the dump records as a read "
       "error (track 7, sector 1).\\u000a\", \"ofFile\": true}";
   bool named = false;
-  for (const std::string& e : events)
-    named = named ||
-            (e.find("\"severity\": \"problem\"") != std::string::npos &&
-             e.size() > english.size() &&
-             e.compare(e.size() - english.size(), english.size(), english) == 0);
+  for (const std::string& e : events) {
+    const bool problem = e.find("\"severity\": \"problem\"") != e.npos;
+    named = named || (problem && e.size() > english.size() &&
+                      e.substr(e.size() - english.size()) == english);
+  }
   EXPECT_TRUE(named);
 }
 

@@ -54,8 +54,8 @@ TEST(WebCellsTest, ThePageNamesEveryCellOfTheMap) {
 
   // Every letter the map gives is one cell's, and the table has no other.
   std::string given = {page::CellAbsent, page::CellMissing};
-  for (char lower : {page::CellHeld, page::CellFailed, page::CellTwice,
-                     page::CellCut}) {
+  for (char lower :
+       {page::CellHeld, page::CellFailed, page::CellTwice, page::CellCut}) {
     given += lower;
     given += static_cast<char>(lower - 'a' + 'A');
   }
