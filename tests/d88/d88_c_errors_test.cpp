@@ -219,10 +219,10 @@ TEST(D88COpenTest, AFileOver2GiBListsEveryDisk) {
         platform::OpenForReading(path.c_str(), &size);
     uint8_t byte = 0;
     int32_t got = 0;
+    const int64_t last = static_cast<int64_t>(First + tail.size() - 1);
     const bool read = file != platform::NoFile &&
-                      platform::ReadAt(file, static_cast<int64_t>(First) + 688,
-                                       &byte, 1, &got) &&
-                      got == 1 && byte == tail[688];
+                      platform::ReadAt(file, last, &byte, 1, &got) &&
+                      got == 1 && byte == tail.back();
     if (file != platform::NoFile) platform::CloseFile(file);
     if (!read) GTEST_SKIP() << "this build reads nothing past 2 GiB";
   }
