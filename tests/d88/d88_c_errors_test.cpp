@@ -183,12 +183,14 @@ TEST(D88COpenTest, OpenFailuresSetErrno) {
   EXPECT_EQ(d88_open_memory(nullptr, 5), nullptr);
   EXPECT_EQ(errno, EINVAL);
 #ifndef _WIN32
-  // A pipe with no writer: opened without blocking, and turned away.
+  // A pipe with no writer: opened without blocking, and turned away
+  // (where the file system has pipes: the browser's build has none).
   const std::string fifo = (dir / "fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  errno = 0;
-  EXPECT_EQ(d88_open(fifo.c_str()), nullptr);
-  EXPECT_EQ(errno, ESPIPE);
+  if (mkfifo(fifo.c_str(), 0600) == 0) {
+    errno = 0;
+    EXPECT_EQ(d88_open(fifo.c_str()), nullptr);
+    EXPECT_EQ(errno, ESPIPE);
+  }
 #endif
 }
 
