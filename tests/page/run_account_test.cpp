@@ -171,7 +171,8 @@ std::vector<std::string> AccountOf(const std::vector<uint8_t>& image,
   const std::filesystem::path accountPath = dir / "account.json";
   EXPECT_TRUE(WriteFile(imagePath, image));
   static page::RunAccount account;
-  std::FILE* out = std::fopen(accountPath.string().c_str(), "w");
+  // Binary, so that Windows writes the line ends the browser's build does.
+  std::FILE* out = std::fopen(accountPath.string().c_str(), "wb");
   if (out == nullptr) return {};
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
