@@ -39,14 +39,13 @@ void Check(bool promise) {
   if (!promise) __builtin_trap();
 }
 
-// One scratch folder per process, so that parallel jobs share nothing.
+// One scratch folder per process, so that parallel jobs share nothing:
+// made for each input and removed behind it, so that none is left when
+// the fuzzer ends (libFuzzer ends without the exit handlers); a crash
+// leaves its input's.
 const fs::path& Scratch() {
-  static const fs::path path = [] {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("d88tool_fuzz-" + std::to_string(getpid()));
-    fs::create_directories(dir / "work");
-    return dir;
-  }();
+  static const fs::path path =
+      fs::temp_directory_path() / ("d88tool_fuzz-" + std::to_string(getpid()));
   return path;
 }
 
@@ -138,11 +137,15 @@ bool IsRecognition(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fs::create_directories(Scratch() / "work");
   const fs::path image = Scratch() / "input";
   {
     std::ofstream write(image, std::ios::binary);
     write.write(reinterpret_cast<const char*>(data), size);
-    if (!write) return 0;
+    if (!write) {
+      fs::remove_all(Scratch());
+      return 0;
+    }
   }
   std::string out, err;
   const int status = RunCaptured(image, &out, &err);
@@ -189,8 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++written;
   }
   Check(written == expected.size());
-  fs::remove_all(work);
-  fs::create_directory(work);
-  fs::remove(image);
+  fs::remove_all(Scratch());
   return 0;
 }
