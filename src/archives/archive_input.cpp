@@ -1,3 +1,5 @@
+// libarchive's readers: a byte source's positional reads or a stream's callback
+// as its input, and the formats and filters it may take.
 #include "archives/archive_input.h"
 
 #include <cerrno>

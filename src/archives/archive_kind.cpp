@@ -1,3 +1,4 @@
+// Telling an archive from an image by a file's first bytes.
 #include "archives/archive_kind.h"
 
 #include <cstring>

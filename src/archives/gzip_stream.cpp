@@ -1,3 +1,4 @@
+// A gzip file inflated through zlib, member after member.
 #include "archives/gzip_stream.h"
 
 namespace archives {

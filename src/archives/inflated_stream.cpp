@@ -1,3 +1,4 @@
+// A compressed stream inflated, its head kept, and a tar read over it.
 #include "archives/inflated_stream.h"
 
 #include <cerrno>

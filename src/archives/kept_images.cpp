@@ -1,3 +1,4 @@
+// The kept images of one archive in their bounded buffer.
 #include "archives/kept_images.h"
 
 #include <cstdio>

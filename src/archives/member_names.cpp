@@ -1,3 +1,4 @@
+// What a member's stored name says: an image's, a folder's, metadata's.
 #include "archives/member_names.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Writing the output files as one zip, for the browser's page.
 #include "archives/zip_writer.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// A file as a byte source, through the platform's positional reads.
 #include "d88/file_source.h"
 
 #include <type_traits>

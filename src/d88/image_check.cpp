@@ -1,3 +1,5 @@
+// The check of a whole image: each disk, track and record against the format's
+// rules.
 #include "d88/image_check.h"
 
 namespace d88 {

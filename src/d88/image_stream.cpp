@@ -1,3 +1,5 @@
+// The reader's windowed stream: refills that read a walk at once, reads across
+// the window.
 #include "d88/image_stream.h"
 
 #include <cstring>

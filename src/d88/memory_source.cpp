@@ -1,3 +1,4 @@
+// Bytes in memory as a byte source.
 #include "d88/memory_source.h"
 
 #include <cstring>

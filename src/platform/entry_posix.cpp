@@ -1,3 +1,4 @@
+// The process entry on POSIX: the argument vector as it comes.
 #include "platform/entry.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The process entry on Windows: the wide argument vector as UTF-8.
 #include "platform/platform.h"
 
 #include <fcntl.h>

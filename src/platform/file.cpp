@@ -1,3 +1,5 @@
+// What files need the same on every platform: reading and writing on after
+// short steps.
 #include "platform/file.h"
 
 #include "platform/file_step.h"

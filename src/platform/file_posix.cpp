@@ -1,3 +1,4 @@
+// Files on POSIX: open, positional reads, exclusive creation, rename.
 #include "platform/platform.h"  // first: it sets the offset width
 
 #include <errno.h>

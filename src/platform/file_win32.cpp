@@ -1,3 +1,4 @@
+// Files on Windows: open, positional reads, exclusive creation, rename.
 #include "platform/platform.h"
 
 #include <windows.h>

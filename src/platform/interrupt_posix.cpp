@@ -1,3 +1,4 @@
+// Interrupts on POSIX: the signals that end a run, blocked and waited for.
 #include "platform/platform.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Interrupts on Windows: the console's control events.
 #include "platform/platform.h"
 
 #include <windows.h>

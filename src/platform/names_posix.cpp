@@ -1,3 +1,4 @@
+// A UTF-8 locale held while a library converts names, on POSIX.
 #include "platform/platform.h"
 
 #include <locale.h>

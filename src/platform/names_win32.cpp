@@ -1,3 +1,4 @@
+// On Windows names need no locale: they come as UTF-16.
 #include "platform/names.h"
 
 namespace platform {

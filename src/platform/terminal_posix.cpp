@@ -1,3 +1,5 @@
+// The standard streams on POSIX: whether each is a terminal, its encoding,
+// writes.
 #include "platform/platform.h"
 
 #include <iconv.h>

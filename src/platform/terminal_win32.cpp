@@ -1,3 +1,4 @@
+// The standard streams on Windows: the console, its code page, writes.
 #include "platform/platform.h"
 
 #include <windows.h>

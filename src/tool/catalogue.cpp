@@ -1,3 +1,4 @@
+// The disk set: each kind's signature, recognition and the table of its files.
 #include "tool/catalogue.h"
 
 #include <cstring>

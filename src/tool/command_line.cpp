@@ -1,3 +1,4 @@
+// The entry routine: the arguments, the options, the image handed to the walk.
 #include "tool/command_line.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The walk over an image's disks, or over each image of an archive.
 #include "tool/disk_walk.h"
 
 #include "archives/archive_images.h"

@@ -1,3 +1,4 @@
+// The extraction of a recognised disk's files, each read as one run.
 #include "tool/extraction.h"
 
 #include <cstdio>

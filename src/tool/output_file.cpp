@@ -1,3 +1,4 @@
+// An output file written to a temporary name and renamed into place.
 #include "tool/output_file.h"
 
 #include <csignal>

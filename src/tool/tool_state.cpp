@@ -1,3 +1,4 @@
+// The state one run shares: the reader and the transfer buffer.
 #include "tool/tool_state.h"
 
 namespace tool {

@@ -1,3 +1,4 @@
+// Archives written with libarchive for the tests, and their damages.
 #include "archive_builder.h"
 
 #include <archive.h>

@@ -1,3 +1,4 @@
+// The image builder: disks laid out byte by byte, and the damages to them.
 #include "image_builder.h"
 
 #include <algorithm>

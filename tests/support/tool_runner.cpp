@@ -1,3 +1,4 @@
+// Running the tool as a process, and the temporary folders of the tests.
 #include "tool_runner.h"
 
 #include <gtest/gtest.h>
