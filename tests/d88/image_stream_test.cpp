@@ -1,4 +1,5 @@
-// The stream's window: walks that start inside it and run past it.
+// The reader's stream (ImageStream) and its window: walks that start inside
+// it and run past it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
