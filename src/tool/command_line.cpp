@@ -16,9 +16,6 @@ namespace tool {
 
 namespace {
 
-// The file named on the command line: an image, or an archive of them.
-d88::FileSource file;
-
 // Whether the argument `arg` is exactly the ASCII `option`.
 template <typename Char>
 bool IsOption(const Char* arg, const char* option) {
@@ -48,7 +45,7 @@ int Run(int argc, const platform::PathChar* const* argv,
     WriteStandardOutput(version);
     return 0;
   }
-  if (!file.Open(argv[1])) {
+  if (!ImageFile.Open(argv[1])) {
     WriteMessage(OpenFailedMessage);
     return 1;
   }
@@ -56,10 +53,10 @@ int Run(int argc, const platform::PathChar* const* argv,
   // and never reaches the archive library.
   uint8_t head[archives::SignatureSize];
   const archives::ArchiveKind kind =
-      archives::ArchiveKindOf(head, file.ReadAt(0, head, sizeof head));
-  if (kind != archives::ArchiveKind::None) return WalkArchive(file, kind);
-  Observer().BeginImage(file, nullptr);
-  Image.Open(file);
+      archives::ArchiveKindOf(head, ImageFile.ReadAt(0, head, sizeof head));
+  if (kind != archives::ArchiveKind::None) return WalkArchive(ImageFile, kind);
+  Observer().BeginImage(ImageFile, nullptr);
+  Image.Open(ImageFile);
   return WalkDisks();
 }
 
