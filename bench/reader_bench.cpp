@@ -32,14 +32,14 @@ std::filesystem::path TempPath(const char* stem) {
 
 void BM_RecordStep(benchmark::State& state) {
   const int decoys = static_cast<int>(state.range(0));
-  testimage::ImageBuilder image;
-  testimage::Disk& disk = image.AddDisk(testimage::Disk());
+  d88test::ImageBuilder image;
+  d88test::Disk& disk = image.AddDisk(d88test::Disk());
   disk.AddStandardTrack(0);
-  testimage::SectorRecord decoy;
+  d88test::SectorRecord decoy;
   decoy.c = decoy.h = decoy.r = decoy.n = 0xFF;
   disk.tracks[0].insert(disk.tracks[0].begin(), decoys, decoy);
   const std::filesystem::path path = TempPath("d88_reader_bench");
-  testimage::WriteFile(path.string(), image.Build());
+  d88test::WriteFile(path.string(), image.Build());
 
   static d88::D88Image reader;
   reader.Open(path.c_str());
@@ -63,18 +63,18 @@ BENCHMARK(BM_RecordStep)->Arg(0)->Arg(1000)->Arg(20000);
 // the file removed at exit.
 struct WholeImage {
   WholeImage() : path(TempPath("d88_whole_scan_bench")) {
-    testimage::ImageBuilder image;
-    const testimage::Kind kinds[] = {
-        testimage::Kind::Unknown, testimage::Kind::System,
-        testimage::Kind::Scenario, testimage::Kind::Campaign};
+    d88test::ImageBuilder image;
+    const d88test::Kind kinds[] = {
+        d88test::Kind::Unknown, d88test::Kind::System, d88test::Kind::Scenario,
+        d88test::Kind::Campaign};
     for (uint32_t i = 0; i < 64; ++i) {
-      testimage::Disk& disk =
-          image.AddDisk(testimage::StandardDisk(kinds[i % 4], i + 1));
+      d88test::Disk& disk =
+          image.AddDisk(d88test::StandardDisk(kinds[i % 4], i + 1));
       if (i % 2 == 1)
         for (int track = 80; track < 84; ++track) disk.AddStandardTrack(track);
     }
     bytes = image.Build();
-    if (!testimage::WriteFile(path, bytes)) {
+    if (!d88test::WriteFile(path, bytes)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       std::exit(1);
     }
@@ -108,7 +108,8 @@ size_t ReadOnce(const char* path, std::vector<uint8_t>& buffer) {
   if (file < 0) return 0;
   size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t got = ::read(file, buffer.data() + done, buffer.size() - done);
+    const ssize_t got =
+        ::read(file, buffer.data() + done, buffer.size() - done);
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
@@ -265,9 +266,9 @@ size_t ScanReadSector(const char* path) {
       size_t placed = 0;
       for (int i = 0; i < count && i < MaxRecords; ++i) {
         const d88_record& id = records[i];
-        placed += d88_read_sector(image, disk, track, id.c, id.h, id.r, id.n,
-                                  trackData + placed,
-                                  sizeof trackData - placed);
+        placed +=
+            d88_read_sector(image, disk, track, id.c, id.h, id.r, id.n,
+                            trackData + placed, sizeof trackData - placed);
       }
       total += placed;
     }

@@ -24,7 +24,7 @@
 #include "image_builder.h"
 
 namespace fs = std::filesystem;
-using namespace testimage;
+using namespace d88test;
 
 namespace {
 

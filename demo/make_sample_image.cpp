@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
   }
   const char* output = argv[argc - 1];
   if (fixture)
-    return testimage::WriteFile(output, testimage::FixtureImage()) ? 0 : 1;
-  using testimage::Kind;
-  testimage::ImageBuilder image;
-  image.AddDisk(testimage::StandardDisk(Kind::Unknown, 1)).SetName("BLANK");
-  image.AddDisk(testimage::StandardDisk(Kind::System, 2)).SetName("SYSTEM");
-  image.AddDisk(testimage::StandardDisk(Kind::Scenario, 3)).SetName("SCENARIO");
-  image.AddDisk(testimage::StandardDisk(Kind::Campaign, 4)).SetName("CAMPAIGN");
-  if (!testimage::WriteFile(output, image.Build())) {
+    return d88test::WriteFile(output, d88test::FixtureImage()) ? 0 : 1;
+  using d88test::Kind;
+  d88test::ImageBuilder image;
+  image.AddDisk(d88test::StandardDisk(Kind::Unknown, 1)).SetName("BLANK");
+  image.AddDisk(d88test::StandardDisk(Kind::System, 2)).SetName("SYSTEM");
+  image.AddDisk(d88test::StandardDisk(Kind::Scenario, 3)).SetName("SCENARIO");
+  image.AddDisk(d88test::StandardDisk(Kind::Campaign, 4)).SetName("CAMPAIGN");
+  if (!d88test::WriteFile(output, image.Build())) {
     std::fprintf(stderr, "cannot write %s\n", output);
     return 1;
   }

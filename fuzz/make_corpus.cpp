@@ -8,7 +8,7 @@
 #include "archive_builder.h"
 #endif
 
-using namespace testimage;
+using namespace d88test;
 
 namespace {
 

@@ -21,13 +21,13 @@
 namespace archives {
 namespace {
 
-using testimage::ArchiveFormat;
-using testimage::Member;
+using d88test::ArchiveFormat;
+using d88test::Member;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Image(testimage::Kind kind, uint32_t seed) {
-  testimage::ImageBuilder image;
-  image.AddDisk(testimage::CatalogueDisk(kind, seed));
+Bytes Image(d88test::Kind kind, uint32_t seed) {
+  d88test::ImageBuilder image;
+  image.AddDisk(d88test::CatalogueDisk(kind, seed));
   return image.Build();
 }
 
@@ -118,12 +118,12 @@ Bytes StoredLzh(const std::string& name, const Bytes& data, uint16_t crc) {
 }
 
 std::optional<Bytes> Fixture(const char* name) {
-  return testimage::ReadFile(std::filesystem::path(D88EXTRACT_FIXTURES) / name);
+  return d88test::ReadFile(std::filesystem::path(D88EXTRACT_FIXTURES) / name);
 }
 
 TEST(ArchiveImagesTest, EveryKindGivesItsMembersWholeAndApart) {
-  const Bytes system = Image(testimage::Kind::System, 1);
-  const Bytes scenario = Image(testimage::Kind::Scenario, 2);
+  const Bytes system = Image(d88test::Kind::System, 1);
+  const Bytes scenario = Image(d88test::Kind::Scenario, 2);
   const std::vector<Member> members = {
       {"system.d88", system},
       {"readme.txt", {'n', 'o'}},
@@ -139,7 +139,7 @@ TEST(ArchiveImagesTest, EveryKindGivesItsMembersWholeAndApart) {
       ArchiveFormat::TarXz};
   for (const ArchiveFormat format : archives) {
     SCOPED_TRACE(static_cast<int>(format));
-    const Bytes archive = testimage::WriteArchive(format, members);
+    const Bytes archive = d88test::WriteArchive(format, members);
     ASSERT_FALSE(archive.empty());
     const Read read = ReadAll(archive);
     EXPECT_EQ(read.result, ArchiveResult::Complete);
@@ -148,8 +148,7 @@ TEST(ArchiveImagesTest, EveryKindGivesItsMembersWholeAndApart) {
   for (const ArchiveFormat stream :
        {ArchiveFormat::Gzip, ArchiveFormat::Bzip2, ArchiveFormat::Xz}) {
     SCOPED_TRACE(static_cast<int>(stream));
-    const Bytes archive =
-        testimage::WriteArchive(stream, {{"s.d88", scenario}});
+    const Bytes archive = d88test::WriteArchive(stream, {{"s.d88", scenario}});
     ASSERT_FALSE(archive.empty());
     const Read read = ReadAll(archive);
     EXPECT_EQ(read.result, ArchiveResult::Complete);
@@ -163,14 +162,14 @@ TEST(ArchiveImagesTest, EveryKindGivesItsMembersWholeAndApart) {
     ASSERT_TRUE(archive.has_value());
     const Read read = ReadAll(*archive);
     EXPECT_EQ(read.result, ArchiveResult::Complete);
-    EXPECT_EQ(read.members, std::vector<Bytes>{testimage::FixtureImage()});
+    EXPECT_EQ(read.members, std::vector<Bytes>{d88test::FixtureImage()});
   }
 }
 
 TEST(ArchiveImagesTest, RefusalsKeepNothing) {
-  const Bytes system = Image(testimage::Kind::System, 1);
+  const Bytes system = Image(d88test::Kind::System, 1);
   const Bytes zip =
-      testimage::WriteArchive(ArchiveFormat::Zip, {{"system.d88", system}});
+      d88test::WriteArchive(ArchiveFormat::Zip, {{"system.d88", system}});
   struct Case {
     const char* what;
     Bytes archive;
@@ -181,11 +180,11 @@ TEST(ArchiveImagesTest, RefusalsKeepNothing) {
        {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01, 0x00},
        ArchiveResult::UnknownFormat},
       {"a zip in a zip",
-       testimage::WriteArchive(ArchiveFormat::Zip, {{"inner.zip", zip}}),
+       d88test::WriteArchive(ArchiveFormat::Zip, {{"inner.zip", zip}}),
        ArchiveResult::Nested},
       {"no image",
-       testimage::WriteArchive(ArchiveFormat::Zip,
-                               {{"a.txt", {'a'}}, {"b.txt", {'b'}}}),
+       d88test::WriteArchive(ArchiveFormat::Zip,
+                             {{"a.txt", {'a'}}, {"b.txt", {'b'}}}),
        ArchiveResult::NoImage},
   };
   for (const char* name :
@@ -205,13 +204,12 @@ TEST(ArchiveImagesTest, RefusalsKeepNothing) {
 // Every extension under which images circulate takes a member, with other
 // files beside it.
 TEST(ArchiveImagesTest, EveryImageExtensionTakesItsMember) {
-  const Bytes system = Image(testimage::Kind::System, 1);
+  const Bytes system = Image(d88test::Kind::System, 1);
   std::vector<Member> members = {{"readme.txt", {'n', 'o'}}};
   for (const char* name :
        {"a.d88", "b.D77", "c.d68", "d.D98", "e.88d", "f.98D", "g.d8", "h.88"})
     members.push_back({name, system});
-  const Read read =
-      ReadAll(testimage::WriteArchive(ArchiveFormat::Zip, members));
+  const Read read = ReadAll(d88test::WriteArchive(ArchiveFormat::Zip, members));
   EXPECT_EQ(read.result, ArchiveResult::Complete);
   EXPECT_EQ(read.members, std::vector<Bytes>(6, system));
 }
@@ -219,7 +217,7 @@ TEST(ArchiveImagesTest, EveryImageExtensionTakesItsMember) {
 // Members that break in ways libarchive reports only in part: each fails,
 // with every member behind it, and no byte of it is kept.
 TEST(ArchiveImagesTest, MembersThatBreakAreNeverKept) {
-  const Bytes system = Image(testimage::Kind::System, 1);
+  const Bytes system = Image(d88test::Kind::System, 1);
   const auto fixture = Fixture("lh0-level0.lzh");
   ASSERT_TRUE(fixture.has_value());
   // An LZH member that claims more bytes than the archive holds.
@@ -265,12 +263,12 @@ TEST(ArchiveImagesTest, MembersThatBreakAreNeverKept) {
 // A read of the archive file that fails right after a gzip member is no
 // end of the archive.
 TEST(ArchiveImagesTest, FailedReadAfterAGzipMemberIsAFailure) {
-  const Bytes gz = testimage::WriteArchive(
-      ArchiveFormat::Gzip, {{"s.d88", Image(testimage::Kind::Scenario, 2)}});
-  testimage::FaultySource whole(gz, 0);
+  const Bytes gz = d88test::WriteArchive(
+      ArchiveFormat::Gzip, {{"s.d88", Image(d88test::Kind::Scenario, 2)}});
+  d88test::FaultySource whole(gz, 0);
   ASSERT_EQ(ReadFrom(whole).result, ArchiveResult::Complete);
   // The last read looks for another member behind the first.
-  testimage::FaultySource failing(gz, whole.Reads());
+  d88test::FaultySource failing(gz, whole.Reads());
   const Read read = ReadFrom(failing);
   EXPECT_EQ(read.result, ArchiveResult::UpToFailure);
   EXPECT_TRUE(read.members.empty());
@@ -278,14 +276,14 @@ TEST(ArchiveImagesTest, FailedReadAfterAGzipMemberIsAFailure) {
 
 // Right at the bound, a zip, a 7z and an LZH are read whole.
 TEST(ArchiveImagesTest, ImagesOfExactlyTheBoundAreRead) {
-  const Bytes system = Image(testimage::Kind::System, 1);
-  const Bytes rest(testimage::MaxImagesSizeForTests - system.size(), 0);
+  const Bytes system = Image(d88test::Kind::System, 1);
+  const Bytes rest(d88test::MaxImagesSizeForTests - system.size(), 0);
   Bytes whole = system;
   whole.insert(whole.end(), rest.begin(), rest.end());
   const std::vector<Member> members = {{"a.d88", system}, {"b.d88", rest}};
   const Bytes archives[] = {
-      testimage::WriteArchive(ArchiveFormat::Zip, members),
-      testimage::WriteArchive(ArchiveFormat::SevenZipLzma2, members),
+      d88test::WriteArchive(ArchiveFormat::Zip, members),
+      d88test::WriteArchive(ArchiveFormat::SevenZipLzma2, members),
       StoredLzh("all.d88", whole, LzhCrc(whole.data(), whole.size())),
   };
   for (const Bytes& archive : archives) {
@@ -293,7 +291,7 @@ TEST(ArchiveImagesTest, ImagesOfExactlyTheBoundAreRead) {
     ASSERT_FALSE(archive.empty());
     const Read read = ReadAll(archive, false);
     EXPECT_EQ(read.result, ArchiveResult::Complete);
-    EXPECT_EQ(read.total, testimage::MaxImagesSizeForTests);
+    EXPECT_EQ(read.total, d88test::MaxImagesSizeForTests);
   }
 }
 

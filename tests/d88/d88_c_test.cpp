@@ -20,7 +20,7 @@ class D88CTest : public D88ImageTest {
     bytes = Build();
     if (GetParam() == From::Memory)
       return d88_open_memory(bytes.data(), bytes.size());
-    EXPECT_TRUE(testimage::WriteFile(path, bytes));
+    EXPECT_TRUE(d88test::WriteFile(path, bytes));
     return d88_open(path.string().c_str());
   }
   Bytes bytes;

@@ -20,7 +20,7 @@ TEST_P(D88ImageTest, TruncatedTrackNeverReadsPastTheFile) {
   const size_t trackStart = layout[0].records[0].front();
   for (size_t length = trackStart; length <= full.size(); ++length) {
     Bytes cut = full;
-    testimage::ShrinkSize(cut, length);
+    d88test::ShrinkSize(cut, length);
     ASSERT_TRUE(OpenBytes(cut));
     ASSERT_TRUE(reader.SelectDisk(0));
     // Sector 3 starts 2 records into the track.
@@ -63,12 +63,12 @@ TEST(ImageReadsTest, AnotherImageOpensWithoutTheFirstOnesFault) {
   image.AddDisk(DiskWithTracks({0}));
   const Bytes bytes = image.Build();
   Bytes cut = bytes;
-  testimage::ShrinkSize(cut, bytes.size() - 100);
-  testimage::FaultySource failing(bytes, 3);  // the read of track 0 fails
-  testimage::FaultySource ending(cut, 0);
-  testimage::FaultySource whole(bytes, 0);
+  d88test::ShrinkSize(cut, bytes.size() - 100);
+  d88test::FaultySource failing(bytes, 3);  // the read of track 0 fails
+  d88test::FaultySource ending(cut, 0);
+  d88test::FaultySource whole(bytes, 0);
   uint8_t buffer[256];
-  for (testimage::FaultySource* first : {&failing, &ending}) {
+  for (d88test::FaultySource* first : {&failing, &ending}) {
     SCOPED_TRACE(first == &failing ? "a failed read" : "a cut file");
     D88Image reader;
     ASSERT_TRUE(reader.Open(*first));
@@ -117,7 +117,7 @@ TEST_P(D88ImageTest, OnlyMissingBytesOfADiskMakeACut) {
     ImageBuilder built;
     built.AddDisk(c.disk);
     Bytes bytes = built.Build();
-    testimage::ShrinkSize(bytes, bytes.size() - c.cutBy);
+    d88test::ShrinkSize(bytes, bytes.size() - c.cutBy);
     ASSERT_TRUE(OpenBytes(bytes));
     ASSERT_TRUE(reader.SelectDisk(0));
     uint8_t buffer[256];
@@ -131,10 +131,10 @@ TEST(ImageReadsTest, AFailedReadBeatsACut) {
   ImageBuilder image;
   image.AddDisk(DiskWithTracks({0, 1}));
   Bytes bytes = image.Build();
-  testimage::ShrinkSize(bytes, bytes.size() - 100);
+  d88test::ShrinkSize(bytes, bytes.size() - 100);
   // Read 1 is the header's in the scan, read 2 the header's in the
   // selection: read 3 is the track's.
-  testimage::FaultySource source(bytes, 3);
+  d88test::FaultySource source(bytes, 3);
   D88Image reader;
   ASSERT_TRUE(reader.Open(source));
   ASSERT_TRUE(reader.SelectDisk(0));

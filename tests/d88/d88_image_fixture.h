@@ -19,11 +19,11 @@
 namespace d88 {
 namespace test {
 
-using testimage::Disk;
-using testimage::DiskLayout;
-using testimage::ImageBuilder;
-using testimage::SectorRecord;
-using testimage::TempDir;
+using d88test::Disk;
+using d88test::DiskLayout;
+using d88test::ImageBuilder;
+using d88test::SectorRecord;
+using d88test::TempDir;
 using Bytes = std::vector<uint8_t>;
 
 // A disk holding only `tracks`, each with sectors 1 to 16 of 256 bytes.
@@ -66,7 +66,7 @@ class D88ImageTest : public ::testing::TestWithParam<From> {
       place.source.emplace(place.memory.data(), place.memory.size());
       return reader.Open(*place.source);
     }
-    EXPECT_TRUE(testimage::WriteFile(place.path, bytes));
+    EXPECT_TRUE(d88test::WriteFile(place.path, bytes));
     return reader.Open(place.path.c_str());
   }
   bool OpenBytes(const Bytes& bytes) { return OpenAt(first, bytes); }

@@ -111,7 +111,7 @@ TEST_P(D88ImageTest, CountsDisksAsLongAsCompleteHeadersFollow) {
       disk.sizeField = c.sizeField;
     }
     Bytes bytes = builder.Build();
-    if (c.cutTo >= 0) testimage::ShrinkSize(bytes, c.cutTo);
+    if (c.cutTo >= 0) d88test::ShrinkSize(bytes, c.cutTo);
     bytes.insert(bytes.end(), c.append, 0);
     ASSERT_TRUE(OpenBytes(bytes));
     EXPECT_EQ(reader.DiskCount(), c.expected);

@@ -22,8 +22,8 @@ std::vector<Finding> Check(D88Image& reader) {
 }
 
 TEST_P(D88ImageTest, ASoundImageHasNoFinding) {
-  image.AddDisk(testimage::StandardDisk(testimage::Kind::System));
-  image.AddDisk(testimage::StandardDisk(testimage::Kind::Scenario));
+  image.AddDisk(d88test::StandardDisk(d88test::Kind::System));
+  image.AddDisk(d88test::StandardDisk(d88test::Kind::Scenario));
   ASSERT_TRUE(OpenImage());
   EXPECT_TRUE(Check(reader).empty());
 }

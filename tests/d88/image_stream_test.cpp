@@ -61,8 +61,8 @@ TEST(ImageReadsTest, WalkPastItsSpanReadsInGrowingSteps) {
   // Track 1 said to start 100 records in: the walk expects track 0 to end
   // there, and runs on to the disk's end.
   disk.trackOffsetOverrides[1] = static_cast<int32_t>(
-      testimage::HeaderSize + 100 * testimage::RecordHeaderSize);
-  testimage::FaultySource source(image.Build(), 0);
+      d88test::HeaderSize + 100 * d88test::RecordHeaderSize);
+  d88test::FaultySource source(image.Build(), 0);
   D88Image reader;
   ASSERT_TRUE(reader.Open(source));
   ASSERT_TRUE(reader.SelectDisk(0));

@@ -10,7 +10,7 @@
 #include "d88/memory_source.h"
 #include "image_builder.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
@@ -61,4 +61,4 @@ TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -17,7 +17,7 @@
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 // Every step the walk reports, as text: "disk 1 system", "file DRIVER
@@ -263,4 +263,4 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -11,7 +11,7 @@
 #include "image_builder.h"
 #include "page/disk_map.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 std::string PageFile(const char* name) {
@@ -85,4 +85,4 @@ TEST(WebCellsTest, ThePageNamesEveryCellOfTheMap) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -5,7 +5,7 @@
 
 #include "message_bytes.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 #ifndef _WIN32
@@ -59,4 +59,4 @@ TEST(ConvertTextTest, ConsoleGetsUtf16) {
 #endif
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

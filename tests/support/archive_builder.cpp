@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace testimage {
+namespace d88test {
 
 namespace {
 
@@ -155,4 +155,4 @@ size_t StoredDataOffset(const std::vector<uint8_t>& zip,
   return std::string::npos;
 }
 
-}  // namespace testimage
+}  // namespace d88test

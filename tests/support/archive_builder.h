@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace testimage {
+namespace d88test {
 
 enum class ArchiveFormat {
   Zip,        // deflate
@@ -50,6 +50,6 @@ std::vector<uint8_t> Joined(const std::vector<Member>& members);
 size_t StoredDataOffset(const std::vector<uint8_t>& zip,
                         const std::string& name);
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_SUPPORT_ARCHIVE_BUILDER_H_

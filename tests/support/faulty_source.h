@@ -9,7 +9,7 @@
 #include "d88/byte_source.h"
 #include "d88/memory_source.h"
 
-namespace testimage {
+namespace d88test {
 
 class FaultySource final : public d88::ByteSource {
  public:
@@ -40,6 +40,6 @@ class FaultySource final : public d88::ByteSource {
   bool failed = false;
 };
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_SUPPORT_FAULTY_SOURCE_H_

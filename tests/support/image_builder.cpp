@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-namespace testimage {
+namespace d88test {
 
 namespace {
 
@@ -256,4 +256,4 @@ std::optional<std::vector<uint8_t>> ReadFile(
   return bytes;
 }
 
-}  // namespace testimage
+}  // namespace d88test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace testimage {
+namespace d88test {
 
 constexpr size_t HeaderSize = 688;
 constexpr size_t RecordHeaderSize = 16;
@@ -111,6 +111,6 @@ std::vector<CatalogueFile> CatalogueOf(Kind kind);
 // runs and the identification track.
 std::set<int> UsedTracks(Kind kind);
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_SUPPORT_IMAGE_BUILDER_H_

@@ -11,10 +11,10 @@
 
 namespace {
 
-using testimage::Disk;
-using testimage::ImageBuilder;
-using testimage::Kind;
-using testimage::SectorRecord;
+using d88test::Disk;
+using d88test::ImageBuilder;
+using d88test::Kind;
+using d88test::SectorRecord;
 
 // A disk of another system: `tracks` tracks of `sectors` sectors of
 // 128 << n bytes, numbered from 1, with `fill` bytes.
@@ -41,7 +41,7 @@ Disk ForeignDisk(const char* name, int tracks, int sectors, int n,
 
 bool Write(const std::string& folder, const char* name,
            const ImageBuilder& image) {
-  if (testimage::WriteFile(folder + "/" + name, image.Build())) return true;
+  if (d88test::WriteFile(folder + "/" + name, image.Build())) return true;
   std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name);
   return false;
 }
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
              {"campaign.d88", Kind::Campaign, "CAMPAIGN", 4}};
   for (const auto& disk : set) {
     ImageBuilder image;
-    image.AddDisk(testimage::StandardDisk(disk.kind, disk.seed))
+    image.AddDisk(d88test::StandardDisk(disk.kind, disk.seed))
         .SetName(disk.name);
     ok = Write(folder, disk.file, image) && ok;
   }
 
   // The dumper could not read DRIVER's first sector (a data CRC error).
   ImageBuilder damaged;
-  Disk& system = damaged.AddDisk(testimage::StandardDisk(Kind::System, 2));
+  Disk& system = damaged.AddDisk(d88test::StandardDisk(Kind::System, 2));
   system.SetName("SYSTEM");
   system.Find(7, 1)->status = 0xB0;
   ok = Write(folder, "damaged.d88", damaged) && ok;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   const Kind kinds[] = {Kind::Unknown, Kind::System, Kind::Scenario,
                         Kind::Campaign};
   for (uint32_t i = 0; i < 63; ++i)
-    many.AddDisk(testimage::StandardDisk(kinds[i % 4], 1 + i % 4));
+    many.AddDisk(d88test::StandardDisk(kinds[i % 4], 1 + i % 4));
   ok = Write(folder, "sixty-three.d88", many) && ok;
   return ok ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include <iconv.h>
 #endif
 
-namespace testimage {
+namespace d88test {
 
 // The bytes written as hex pairs in `hex`, spaces ignored.
 inline std::string FromHex(const char* hex) {
@@ -177,6 +177,6 @@ inline std::string FileMissingEucJp(const std::string& name) {
                     "2e 0a");
 }
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_SUPPORT_MESSAGE_BYTES_H_

@@ -33,7 +33,7 @@
 #include <unistd.h>
 #endif
 
-namespace testimage {
+namespace d88test {
 
 namespace fs = std::filesystem;
 
@@ -330,4 +330,4 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
 
 #endif
 
-}  // namespace testimage
+}  // namespace d88test

@@ -9,7 +9,7 @@
 
 #include "d88/byte_source.h"
 
-namespace testimage {
+namespace d88test {
 
 // A fresh, empty directory under the system's temporary directory, removed
 // with everything in it when this goes out of scope.
@@ -89,6 +89,6 @@ bool CanStartProcesses();
 // The path of the tool binary under test.
 std::filesystem::path ToolPath();
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_SUPPORT_TOOL_RUNNER_H_

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <functional>
 
-#include "tool_fixture.h"
 #include "archive_builder.h"
+#include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -545,4 +545,4 @@ TEST_F(ArchiveTest, WithoutLibarchiveAnArchiveIsRefused) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -7,7 +7,7 @@
 
 #include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 using DiskWalkTest = ToolTest;
@@ -414,4 +414,4 @@ TEST_F(DiskWalkTest, OpensAnImageByANonAsciiPath) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -7,7 +7,7 @@
 
 #include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,11 +66,10 @@ TEST_F(ExtractionTest, CombinedLogKeepsTheRunsOrder) {
   options.combinedLog = true;
   const RunResult run = Run(image.Build(), options);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, SystemDiskMessage + Lines(ProgressLines(Kind::System)) +
-                         ScenarioDiskMessage +
-                         Lines(ProgressLines(Kind::Scenario)) +
-                         CampaignDiskMessage +
-                         Lines(ProgressLines(Kind::Campaign)));
+  EXPECT_EQ(run.out,
+            SystemDiskMessage + Lines(ProgressLines(Kind::System)) +
+                ScenarioDiskMessage + Lines(ProgressLines(Kind::Scenario)) +
+                CampaignDiskMessage + Lines(ProgressLines(Kind::Campaign)));
 }
 
 // MUS002 crosses from track 25 to 26; MUS005 is the last sector of track 52.
@@ -215,4 +214,4 @@ TEST_F(ExtractionTest, FailedWriteKeepsTheEarlierFile) {
 #endif
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

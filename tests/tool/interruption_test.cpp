@@ -10,7 +10,7 @@
 
 #ifndef _WIN32
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,6 +122,6 @@ TEST_F(InterruptionTest, IgnoredSignalStaysIgnored) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // _WIN32

@@ -6,7 +6,7 @@
 
 #include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 // Which encoding a terminal's messages are converted to, if any.
@@ -16,12 +16,10 @@ TEST(MessageCodesetTest, ShiftJisAndAsciiTerminalsGetTheBytes) {
     const char* expected;  // nullptr: the bytes go out unchanged
   };
   const Case cases[] = {
-      {"UTF-8", "UTF-8"},         {"utf8", "UTF-8"},
-      {"UTF_8", "UTF-8"},         {"EUC-JP", "EUC-JP"},
-      {"UTF-16", "UTF-16"},       {"SHIFT_JIS", nullptr},
-      {"SJIS", nullptr},          {"CP932", nullptr},
-      {"ANSI_X3.4-1968", nullptr}, {"ASCII", nullptr},
-      {nullptr, nullptr},
+      {"UTF-8", "UTF-8"},   {"utf8", "UTF-8"},    {"UTF_8", "UTF-8"},
+      {"EUC-JP", "EUC-JP"}, {"UTF-16", "UTF-16"}, {"SHIFT_JIS", nullptr},
+      {"SJIS", nullptr},    {"CP932", nullptr},   {"ANSI_X3.4-1968", nullptr},
+      {"ASCII", nullptr},   {nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codeset == nullptr ? "none" : c.codeset);
@@ -59,22 +57,35 @@ TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
       {"no locale set", true, {}, Utf8},
       {"the C locale", true, {"LANG=C.UTF-8", "LC_ALL=C"}, Utf8},
       {"the POSIX locale", true, {"LANG=POSIX"}, Utf8},
-      {"a UTF-8 locale that is not installed", true, {"LANG=ja_JP.UTF-8"},
+      {"a UTF-8 locale that is not installed",
+       true,
+       {"LANG=ja_JP.UTF-8"},
        Utf8},
-      {"an EUC-JP locale that is not installed", true, {"LANG=ja_JP.eucJP"},
+      {"an EUC-JP locale that is not installed",
+       true,
+       {"LANG=ja_JP.eucJP"},
        EucJp},
       {"LC_ALL before LANG", true, {"LANG=ja_JP.eucJP", "LC_ALL=C"}, Utf8},
-      {"LC_CTYPE before LANG", true,
-       {"LANG=C.UTF-8", "LC_CTYPE=ja_JP.eucJP@euro"}, EucJp},
-      {"a Shift_JIS locale that is not installed", true, {"LANG=ja_JP.SJIS"},
+      {"LC_CTYPE before LANG",
+       true,
+       {"LANG=C.UTF-8", "LC_CTYPE=ja_JP.eucJP@euro"},
+       EucJp},
+      {"a Shift_JIS locale that is not installed",
+       true,
+       {"LANG=ja_JP.SJIS"},
        ShiftJis},
-      {"a terminal whose codeset cannot hold the messages", true,
-       {"LANG=en_US.ISO-8859-1"}, ShiftJis},
-      {"LC_ALL before LC_CTYPE and LANG, none installed", true,
+      {"a terminal whose codeset cannot hold the messages",
+       true,
+       {"LANG=en_US.ISO-8859-1"},
+       ShiftJis},
+      {"LC_ALL before LC_CTYPE and LANG, none installed",
+       true,
        {"LANG=ja_JP.eucJP", "LC_CTYPE=ja_JP.eucJP", "LC_ALL=xx_YY.UTF-8"},
        Utf8},
-      {"an empty LC_ALL counts as unset", true,
-       {"LC_ALL=", "LANG=ja_JP.eucJP"}, EucJp},
+      {"an empty LC_ALL counts as unset",
+       true,
+       {"LC_ALL=", "LANG=ja_JP.eucJP"},
+       EucJp},
       {"a file under a UTF-8 locale", false, {"LANG=C.UTF-8"}, ShiftJis},
       {"a file with no locale set", false, {}, ShiftJis},
   };
@@ -111,4 +122,4 @@ TEST_F(TerminalMessageTest, TerminalGetsItsEncodingAndFilesTheBytes) {
 #endif
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

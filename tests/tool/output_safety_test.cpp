@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,7 +137,8 @@ TEST_F(OutputSafetyTest, FailedCloseOrRenameKeepsTheEarlierFile) {
   image.AddDisk(StandardDisk(Kind::System));
   const std::vector<uint8_t> bytes = image.Build();
   // The second of each is MUS000's: DRIVER's comes first.
-  for (const char* fault : {"D88FAULT_CLOSE_FAIL=2", "D88FAULT_RENAME_FAIL=2"}) {
+  for (const char* fault :
+       {"D88FAULT_CLOSE_FAIL=2", "D88FAULT_RENAME_FAIL=2"}) {
     SCOPED_TRACE(fault);
     ASSERT_TRUE(WriteFile(work / "MUS000", Precious));
     RunOptions options;
@@ -194,4 +195,4 @@ TEST_F(OutputSafetyTest, LinkAtAnOutputNameIsReplacedNotFollowed) {
 #endif
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

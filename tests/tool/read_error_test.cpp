@@ -29,7 +29,7 @@
 #include <cstring>
 #endif
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -294,4 +294,4 @@ TEST_F(SystemCallTest, BlockDeviceOpensAsAnImage) {
 #endif
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -7,7 +7,7 @@
 
 #include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ TEST(RobustnessTest, EndlessIdentificationTrackIsPassedOver) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

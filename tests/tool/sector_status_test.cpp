@@ -9,7 +9,7 @@
 
 #include "tool_fixture.h"
 
-namespace testimage {
+namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,4 +154,4 @@ TEST_F(SectorStatusTest, OneLinePerKindAndFile) {
 }
 
 }  // namespace
-}  // namespace testimage
+}  // namespace d88test

@@ -12,7 +12,7 @@
 #include "message_bytes.h"
 #include "tool_runner.h"
 
-namespace testimage {
+namespace d88test {
 
 // `lines`, each ended by a line feed.
 inline std::string Lines(const std::vector<std::string>& lines) {
@@ -66,6 +66,6 @@ class ToolTest : public ::testing::Test {
   ImageBuilder image;
 };
 
-}  // namespace testimage
+}  // namespace d88test
 
 #endif  // TESTS_TOOL_TOOL_FIXTURE_H_
