@@ -100,6 +100,53 @@ TEST_P(D88ImageTest, EachFaultIsFoundWhereItIs) {
   }
 }
 
+// The media byte against the disk's tracks: how far they reach and how
+// much a track holds.
+TEST_P(D88ImageTest, EachMediaByteFitsItsTracks) {
+  struct Case {
+    const char* what;
+    uint8_t media;
+    int lastTrack;  // tracks 0 and this one, 16 sectors of 256 bytes
+    bool bigTrack;  // track 0 of 8 KiB sectors instead
+    bool mismatch;
+  };
+  const Case cases[] = {
+      {"2D on 80 tracks", 0x00, 79, false, false},
+      {"2D on 100 tracks", 0x00, 99, false, true},
+      {"2D with a high-density track", 0x00, 79, true, true},
+      {"1D on 80 tracks", 0x30, 79, false, false},
+      {"1D on 100 tracks", 0x30, 99, false, true},
+      {"2DD on 164 tracks", 0x10, 163, false, false},
+      {"2DD with a high-density track", 0x10, 163, true, true},
+      {"1DD on 164 tracks", 0x40, 163, false, false},
+      {"2HD with double-density tracks", 0x20, 79, false, true},
+      {"2HD with a high-density track", 0x20, 79, true, false},
+      {"an unknown media byte", 0x55, 79, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    image = ImageBuilder();
+    Disk disk;
+    if (c.bigTrack) {
+      disk.AddStandardTrack(c.lastTrack);
+      for (uint8_t r = 1; r <= 2; ++r)
+        disk.tracks[0].push_back(Record(0, 0, r, 6, Bytes(8192, r)));
+    } else {
+      disk = DiskWithTracks({0, c.lastTrack});
+    }
+    disk.mediaType = c.media;
+    image.AddDisk(disk);
+    ASSERT_TRUE(OpenImage());
+    const std::vector<Finding> found = Check(reader);
+    ASSERT_EQ(found.size(), c.mismatch ? 1u : 0u);
+    if (c.mismatch) {
+      EXPECT_EQ(found[0].kind, FindingKind::MediaMismatch);
+      EXPECT_EQ(found[0].value, c.media);
+      EXPECT_EQ(found[0].offset, 0);
+    }
+  }
+}
+
 TEST_P(D88ImageTest, ACountPastTheDiskAndADiskPastTheFile) {
   Disk& disk = image.AddDisk(DiskWithTracks({0, 1}));
   disk.tracks[1].resize(2);
