@@ -221,13 +221,13 @@ class D88Image {
   // Whether a record with the ID of `record` follows it on its track (the
   // walk at `cursor`, up to the next track's start) with other data than
   // the `got` bytes delivered from it.
-  bool HasOtherCopy(const TrackRecord& record, RecordCursor cursor,
+  bool HasDuplicate(const TrackRecord& record, RecordCursor cursor,
                     const uint8_t* delivered, int32_t got);
-  // Whether the walk over `track` may hold an ID twice: false only when it
+  // Whether the walk over `track` may repeat an ID: false only when it
   // is known to hold none (found once per track and selection).
   bool MayRepeat(int32_t track);
   // Keeps what a walk over `track` that ran to its end (at `cursor`),
-  // adding each record to `ids`, tells of whether it holds an ID twice.
+  // adding each record to `ids`, tells of whether it repeats an ID.
   void LearnRepeats(int32_t track, const RepeatSet& ids,
                     const RecordCursor& cursor);
   // The sector header at `position` of the selected disk, without moving
@@ -257,8 +257,8 @@ class D88Image {
   // Where each track is expected to end, from the start of the file: the
   // next track's start or the disk's end, found once at selection.
   int64_t trackEnds[MaxTracks] = {};
-  // Per track of the selection: -1 not known yet, 0 no ID held twice, 1 an
-  // ID may be held twice (see MayRepeat).
+  // Per track of the selection: -1 not known yet, 0 no ID repeated, 1 an
+  // ID may be repeated (see MayRepeat).
   int8_t repeats[MaxTracks] = {};
   int32_t mediaType;
   char diskName[DiskNameSize + 1];

@@ -20,7 +20,7 @@ enum class FindingKind : int32_t {
   LengthNotNominal,     // a data length other than 128 << N
   StatusFailed,         // a status other than 0x00 and 0x10
   DeletedMark,          // a record marked as deleted data
-  DuplicateId,          // an ID held twice on a track with other data
+  DuplicateId,          // a duplicate: an ID again on a track, other data
   MediaMismatch,        // a media byte that does not fit the tracks
   SizeNotADisk,         // a size field below 688 or of 2 GiB and more
 };

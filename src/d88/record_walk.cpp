@@ -1,6 +1,6 @@
 // The one walk over a track's records, and what is built on it: the
-// listing, the IDs, the search for a sector and whether a track holds an
-// ID twice.
+// listing, the IDs, the search for a sector, whether a track repeats an ID
+// and whether a sector has a duplicate behind it.
 #include <cstring>
 
 #include "d88/d88_image.h"
@@ -153,7 +153,7 @@ bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
   return false;
 }
 
-bool D88Image::HasOtherCopy(const TrackRecord& record, RecordCursor cursor,
+bool D88Image::HasDuplicate(const TrackRecord& record, RecordCursor cursor,
                             const uint8_t* delivered, int32_t got) {
   // What lies behind the sector delivered is looked at, not needed: the
   // walk stops at the next track's start, and the end of the file there is

@@ -1,5 +1,5 @@
 // Reading sectors and records of the selected disk, and the dump's verdict
-// on what a read delivered: a failed read's status, an ID held twice.
+// on what a read delivered: a failed read's status, a duplicate.
 #include <cstring>
 
 #include "d88/d88_image.h"
@@ -46,7 +46,7 @@ int32_t D88Image::ReadOneSector(int32_t track, int32_t c, int32_t h, int32_t r,
     found->failedSector = r;
   }
   if (!found->Duplicated() && MayRepeat(track) &&
-      HasOtherCopy(record, after, dest, got)) {
+      HasDuplicate(record, after, dest, got)) {
     found->duplicateTrack = track;
     found->duplicateSector = r;
   }

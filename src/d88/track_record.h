@@ -93,7 +93,7 @@ inline void DecodeRecord(const uint8_t* header, int64_t offset,
   record->offset = offset;
 }
 
-// Whether the records of one walk, added as they come, hold an ID twice:
+// Whether the records of one walk, added as they come, repeat an ID:
 // exactly where they share C, H and N (a set of the sector numbers seen),
 // else by comparing IDs pairwise, up to MaxCompared records; past that it
 // says they may, which only costs a track's reads the full search.
@@ -102,9 +102,9 @@ class RepeatSet {
   static constexpr int32_t MaxCompared = 64;
 
   void Add(const TrackRecord& record) {
-    if (twice) return;
+    if (repeated) return;
     if (seen == MaxCompared) {
-      twice = true;
+      repeated = true;
       return;
     }
     const uint32_t id = uint32_t{record.c} | uint32_t{record.h} << 8 |
@@ -113,21 +113,21 @@ class RepeatSet {
     if (oneChn && seen > 0 && (id & 0xFF00FFFFu) != (ids[0] & 0xFF00FFFFu))
       oneChn = false;
     if (oneChn) {
-      twice = (numbers[record.r >> 6] & bit) != 0;
+      repeated = (numbers[record.r >> 6] & bit) != 0;
     } else {
-      for (int32_t i = 0; i < seen && !twice; ++i) twice = ids[i] == id;
+      for (int32_t i = 0; i < seen && !repeated; ++i) repeated = ids[i] == id;
     }
     numbers[record.r >> 6] |= bit;
     ids[seen++] = id;
   }
-  bool MayRepeat() const { return twice; }
+  bool MayRepeat() const { return repeated; }
 
  private:
   uint32_t ids[MaxCompared];
   uint64_t numbers[4] = {};
   int32_t seen = 0;
   bool oneChn = true;
-  bool twice = false;
+  bool repeated = false;
 };
 
 }  // namespace d88
