@@ -170,7 +170,7 @@ int d88_check(d88_image* image, d88_finding* findings, int max) {
   } into = {findings, max};
   const int count = d88::CheckImage(
       image->reader,
-      [](const d88::Finding& finding, int32_t index, void* context) {
+      [](const d88::CheckFinding& finding, int32_t index, void* context) {
         Into* to = static_cast<Into*>(context);
         if (index >= to->max) return;
         d88_finding& out = to->findings[index];

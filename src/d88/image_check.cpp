@@ -23,11 +23,11 @@ constexpr int64_t MaxDoubleDensityTrackData = 6400;
 
 class Findings {
  public:
-  Findings(FindingVisitor visit, void* context)
+  Findings(CheckFindingVisitor visit, void* context)
       : visit(visit), context(context) {}
   void Add(FindingKind kind, int32_t disk, int32_t track, int32_t record,
            int64_t offset, uint32_t value) {
-    Finding f;
+    CheckFinding f;
     f.kind = kind;
     f.disk = disk;
     f.track = track;
@@ -39,7 +39,7 @@ class Findings {
   int32_t Count() const { return count; }
 
  private:
-  FindingVisitor visit;
+  CheckFindingVisitor visit;
   void* context;
   int32_t count = 0;
 };
@@ -162,7 +162,7 @@ void CheckDisk(D88Image& image, int32_t disk, Findings* findings) {
 
 }  // namespace
 
-int32_t CheckImage(D88Image& image, FindingVisitor visit, void* context) {
+int32_t CheckImage(D88Image& image, CheckFindingVisitor visit, void* context) {
   Findings found(visit, context);
   for (int32_t disk = 0; disk < image.DiskCount(); ++disk)
     CheckDisk(image, disk, &found);
@@ -170,14 +170,14 @@ int32_t CheckImage(D88Image& image, FindingVisitor visit, void* context) {
   return found.Count();
 }
 
-int32_t CheckImage(D88Image& image, Finding* findings, int32_t max) {
+int32_t CheckImage(D88Image& image, CheckFinding* findings, int32_t max) {
   struct Into {
-    Finding* findings;
+    CheckFinding* findings;
     int32_t max;
   } into = {findings, findings != nullptr ? max : 0};
   return CheckImage(
       image,
-      [](const Finding& finding, int32_t index, void* context) {
+      [](const CheckFinding& finding, int32_t index, void* context) {
         Into* to = static_cast<Into*>(context);
         if (index < to->max) to->findings[index] = finding;
       },

@@ -25,7 +25,7 @@ enum class FindingKind : int32_t {
   SizeNotADisk,         // a size field below 688 or of 2 GiB and more
 };
 
-struct Finding {
+struct CheckFinding {
   FindingKind kind = FindingKind::DiskPastFileEnd;
   int32_t disk = -1;
   int32_t track = -1;
@@ -35,15 +35,15 @@ struct Finding {
 };
 
 // Called for each finding, with its index among them.
-using FindingVisitor = void (*)(const Finding& finding, int32_t index,
-                                void* context);
+using CheckFindingVisitor = void (*)(const CheckFinding& finding, int32_t index,
+                                     void* context);
 
 // Checks every disk, track and record of the image open in `image`, in file
 // order, calling `visit` with `context` for each finding. Returns how many
 // there are. Leaves no disk selected.
-int32_t CheckImage(D88Image& image, FindingVisitor visit, void* context);
+int32_t CheckImage(D88Image& image, CheckFindingVisitor visit, void* context);
 // The same, writing at most `max` findings into `findings`.
-int32_t CheckImage(D88Image& image, Finding* findings, int32_t max);
+int32_t CheckImage(D88Image& image, CheckFinding* findings, int32_t max);
 
 // A short English description of `kind`; "" for none of them.
 const char* FindingText(FindingKind kind);

@@ -13,8 +13,8 @@ namespace d88 {
 namespace test {
 namespace {
 
-std::vector<Finding> Check(D88Image& reader) {
-  std::vector<Finding> found(CheckImage(reader, nullptr, 0));
+std::vector<CheckFinding> Check(D88Image& reader) {
+  std::vector<CheckFinding> found(CheckImage(reader, nullptr, 0));
   EXPECT_EQ(
       CheckImage(reader, found.data(), static_cast<int32_t>(found.size())),
       static_cast<int32_t>(found.size()));
@@ -89,7 +89,7 @@ TEST_P(D88ImageTest, EachFaultIsFoundWhereItIs) {
     Disk& disk = image.AddDisk(DiskWithTracks({2, 3, 4, 9}));
     c.damage(disk);
     ASSERT_TRUE(OpenImage());
-    const std::vector<Finding> found = Check(reader);
+    const std::vector<CheckFinding> found = Check(reader);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].kind, c.kind);
     EXPECT_EQ(found[0].disk, 0);
@@ -137,7 +137,7 @@ TEST_P(D88ImageTest, EachMediaByteFitsItsTracks) {
     disk.mediaType = c.media;
     image.AddDisk(disk);
     ASSERT_TRUE(OpenImage());
-    const std::vector<Finding> found = Check(reader);
+    const std::vector<CheckFinding> found = Check(reader);
     ASSERT_EQ(found.size(), c.mismatch ? 1u : 0u);
     if (c.mismatch) {
       EXPECT_EQ(found[0].kind, FindingKind::MediaMismatch);
@@ -154,7 +154,7 @@ TEST_P(D88ImageTest, ACountPastTheDiskAndADiskPastTheFile) {
   Bytes bytes = Build();
   bytes.resize(bytes.size() - 1);
   ASSERT_TRUE(OpenBytes(bytes));
-  const std::vector<Finding> found = Check(reader);
+  const std::vector<CheckFinding> found = Check(reader);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].kind, FindingKind::DiskPastFileEnd);
   EXPECT_EQ(found[1].kind, FindingKind::CountPastDisk);
