@@ -168,6 +168,57 @@ TEST_F(D88CErrorsTest, CountQueriesAndRawAccess) {
   }
 }
 
+// Every call takes a NULL handle and answers with its empty result.
+TEST(D88CNullTest, EveryCallTakesANullHandle) {
+  d88_record record = {};
+  d88_disk_info info;
+  d88_report report;
+  d88_finding finding;
+  uint8_t data[688];
+  size_t length = 7;
+  EXPECT_EQ(d88_disk_count(nullptr), 0);
+  EXPECT_EQ(d88_more_disks(nullptr), 0);
+  EXPECT_EQ(d88_get_disk(nullptr, 0, &info), 0);
+  EXPECT_EQ(d88_disk_header(nullptr, 0, data), 0);
+  EXPECT_EQ(d88_track_offset(nullptr, 0, 0), 0u);
+  EXPECT_EQ(d88_track_records(nullptr, 0, 0, &record, 1), 0);
+  EXPECT_EQ(d88_find_sector(nullptr, 0, 0, 0, 1, &record), 0);
+  EXPECT_EQ(d88_read_sector(nullptr, 0, 0, 0, 0, 1, 1, data, 256), 0u);
+  EXPECT_EQ(d88_read_record(nullptr, &record, data, 256), 0u);
+  EXPECT_EQ(d88_record_data(nullptr, &record, &length), nullptr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(d88_read_track(nullptr, 0, 0, &record, &length, 1, data, 256), 0);
+  EXPECT_EQ(d88_read_sectors(nullptr, 0, 0, 0, 0, 1, 1, 1, 16, data, 256), 0u);
+  EXPECT_EQ(d88_last_report(nullptr, &report), 0);
+  EXPECT_EQ(d88_read_failed(nullptr), 0);
+  EXPECT_EQ(d88_truncated(nullptr), 0);
+  EXPECT_EQ(d88_check(nullptr, &finding, 1), 0);
+  EXPECT_EQ(d88_error(nullptr), D88_ERR_ARGUMENT);
+}
+
+// A finding's fields, each told apart: on the second disk, track 3, its
+// record 5, a failed read.
+TEST(D88CNullTest, AFindingNamesItsDiskTrackRecordOffsetAndValue) {
+  ImageBuilder image;
+  image.AddDisk(DiskWithTracks({0}));
+  image.AddDisk(DiskWithTracks({2, 3}, 2)).tracks[3][5].status = 0xE0;
+  std::vector<DiskLayout> layout;
+  const Bytes bytes = image.Build(&layout);
+  d88_image* c = d88_open_memory(bytes.data(), bytes.size());
+  ASSERT_NE(c, nullptr);
+  d88_finding found[2];
+  ASSERT_EQ(d88_check(c, found, 2), 1);
+  EXPECT_EQ(found[0].kind, D88_STATUS_FAILED);
+  EXPECT_EQ(found[0].disk, 1);
+  EXPECT_EQ(found[0].track, 3);
+  EXPECT_EQ(found[0].record, 5);
+  EXPECT_EQ(found[0].offset, layout[1].records[3][5]);
+  EXPECT_EQ(found[0].value, 0xE0u);
+  EXPECT_STREQ(d88_finding_text(found[0].kind),
+               "a sector whose status records a failed read");
+  d88_close(c);
+}
+
 TEST(D88COpenTest, OpenFailuresSetErrno) {
   TempDir dir;
   errno = 0;
