@@ -176,19 +176,31 @@ void RunScan(benchmark::State& state, Scan scan) {
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
 
-// Every record listed and none read: what the scans below share, from
-// the file and from memory.
-size_t ListRecords(d88_image* image) {
+// Lists every track 0 to 163 of every disk of `image` into `records` and
+// hands each track's count of them to `read`, which gives the data bytes
+// it got of them; closes the image and returns their sum.
+template <typename Read>
+size_t ScanTracks(d88_image* image, Read read) {
   size_t total = 0;
   for (int disk = 0; disk < d88_disk_count(image); ++disk)
     for (int track = 0; track < 164; ++track) {
       const int count =
           d88_track_records(image, disk, track, records, MaxRecords);
-      for (int i = 0; i < count && i < MaxRecords; ++i)
-        total += records[i].length;
+      total +=
+          read(image, disk, track, count < MaxRecords ? count : MaxRecords);
     }
   d88_close(image);
   return total;
+}
+
+// Every record listed and none read: what the scans below share, from
+// the file and from memory.
+size_t ListRecords(d88_image* image) {
+  return ScanTracks(image, [](d88_image*, int, int, int count) {
+    size_t total = 0;
+    for (int i = 0; i < count; ++i) total += records[i].length;
+    return total;
+  });
 }
 
 void BM_ListRecords(benchmark::State& state) {
@@ -207,20 +219,13 @@ BENCHMARK(BM_ListRecordsMemory)->Unit(benchmark::kMillisecond);
 
 // (a) Every record listed and read into the caller's buffer, from the file.
 size_t ScanReadRecord(const char* path) {
-  d88_image* image = d88_open(path);
-  size_t total = 0;
-  for (int disk = 0; disk < d88_disk_count(image); ++disk)
-    for (int track = 0; track < 164; ++track) {
-      const int count =
-          d88_track_records(image, disk, track, records, MaxRecords);
-      size_t placed = 0;
-      for (int i = 0; i < count && i < MaxRecords; ++i)
-        placed += d88_read_record(image, &records[i], trackData + placed,
-                                  sizeof trackData - placed);
-      total += placed;
-    }
-  d88_close(image);
-  return total;
+  return ScanTracks(d88_open(path), [](d88_image* image, int, int, int count) {
+    size_t placed = 0;
+    for (int i = 0; i < count; ++i)
+      placed += d88_read_record(image, &records[i], trackData + placed,
+                                sizeof trackData - placed);
+    return placed;
+  });
 }
 
 void BM_ScanReadRecord(benchmark::State& state) {
@@ -232,20 +237,17 @@ BENCHMARK(BM_ScanReadRecord)->Unit(benchmark::kMillisecond);
 // (b) The same without a copy, over the file's bytes in memory: a pointer
 // to each record's data, which the scan does not touch.
 size_t ScanRecordDataMemory(const std::vector<uint8_t>& bytes) {
-  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
-  size_t total = 0;
-  for (int disk = 0; disk < d88_disk_count(image); ++disk)
-    for (int track = 0; track < 164; ++track) {
-      const int count =
-          d88_track_records(image, disk, track, records, MaxRecords);
-      for (int i = 0; i < count && i < MaxRecords; ++i) {
-        size_t length = 0;
-        benchmark::DoNotOptimize(d88_record_data(image, &records[i], &length));
-        total += length;
-      }
-    }
-  d88_close(image);
-  return total;
+  return ScanTracks(d88_open_memory(bytes.data(), bytes.size()),
+                    [](d88_image* image, int, int, int count) {
+                      size_t total = 0;
+                      for (int i = 0; i < count; ++i) {
+                        size_t length = 0;
+                        benchmark::DoNotOptimize(
+                            d88_record_data(image, &records[i], &length));
+                        total += length;
+                      }
+                      return total;
+                    });
 }
 
 void BM_ScanRecordDataMemory(benchmark::State& state) {
@@ -257,23 +259,16 @@ BENCHMARK(BM_ScanRecordDataMemory)->Unit(benchmark::kMillisecond);
 // (c) Every record read by its ID, the IDs taken from the track's listing,
 // from the file.
 size_t ScanReadSector(const char* path) {
-  d88_image* image = d88_open(path);
-  size_t total = 0;
-  for (int disk = 0; disk < d88_disk_count(image); ++disk)
-    for (int track = 0; track < 164; ++track) {
-      const int count =
-          d88_track_records(image, disk, track, records, MaxRecords);
-      size_t placed = 0;
-      for (int i = 0; i < count && i < MaxRecords; ++i) {
-        const d88_record& id = records[i];
-        placed +=
-            d88_read_sector(image, disk, track, id.c, id.h, id.r, id.n,
-                            trackData + placed, sizeof trackData - placed);
-      }
-      total += placed;
+  return ScanTracks(d88_open(path), [](d88_image* image, int disk, int track,
+                                       int count) {
+    size_t placed = 0;
+    for (int i = 0; i < count; ++i) {
+      const d88_record& id = records[i];
+      placed += d88_read_sector(image, disk, track, id.c, id.h, id.r, id.n,
+                                trackData + placed, sizeof trackData - placed);
     }
-  d88_close(image);
-  return total;
+    return placed;
+  });
 }
 
 void BM_ScanReadSector(benchmark::State& state) {
