@@ -1,3 +1,4 @@
+// The executable's entry point: the arguments handed to RunTool.
 #include "platform/entry.h"
 #include "tool/command_line.h"
 
