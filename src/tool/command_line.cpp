@@ -6,9 +6,9 @@
 #include "archives/archive_kind.h"
 #include "d88/file_source.h"
 #include "tool/disk_walk.h"
+#include "tool/interrupts.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
-#include "tool/output_file.h"
 #include "tool/tool_state.h"
 #include "tool/walk_observer.h"
 
@@ -46,7 +46,7 @@ int Run(int argc, const platform::PathChar* const* argv,
     return 0;
   }
   if (!ImageFile.Open(argv[1])) {
-    WriteMessage(OpenFailedMessage);
+    WriteMessage(MessageId::OpenFailedMessage);
     return 1;
   }
   // An archive is known by its first bytes; every other file is an image

@@ -14,38 +14,45 @@ namespace tool {
 
 namespace {
 
-const char* RecognitionMessage(DiskKind kind) {
+MessageId RecognitionMessage(DiskKind kind) {
   switch (kind) {
     case DiskKind::System:
-      return SystemDiskMessage;
+      return MessageId::SystemDiskMessage;
     case DiskKind::Scenario:
-      return ScenarioDiskMessage;
+      return MessageId::ScenarioDiskMessage;
     case DiskKind::Campaign:
-      return CampaignDiskMessage;
+      break;
   }
-  return "";
+  return MessageId::CampaignDiskMessage;
 }
 
-// The message for an archive that yields no image to walk.
-const char* ArchiveMessage(archives::ArchiveResult result) {
+// The message for an archive that yields no image to walk, into `message`;
+// false for an archive whose images are walked.
+bool ArchiveMessage(archives::ArchiveResult result, MessageId* message) {
   switch (result) {
     case archives::ArchiveResult::Unsupported:
-      return NoArchiveSupportMessage;
+      *message = MessageId::NoArchiveSupportMessage;
+      return true;
     case archives::ArchiveResult::UnknownFormat:
-      return UnknownArchiveFormatMessage;
+      *message = MessageId::UnknownArchiveFormatMessage;
+      return true;
     case archives::ArchiveResult::Encrypted:
-      return EncryptedArchiveMessage;
+      *message = MessageId::EncryptedArchiveMessage;
+      return true;
     case archives::ArchiveResult::Nested:
-      return NestedArchiveMessage;
+      *message = MessageId::NestedArchiveMessage;
+      return true;
     case archives::ArchiveResult::NoImage:
-      return NoImageInArchiveMessage;
+      *message = MessageId::NoImageInArchiveMessage;
+      return true;
     case archives::ArchiveResult::TooLarge:
-      return ArchiveTooLargeMessage;
+      *message = MessageId::ArchiveTooLargeMessage;
+      return true;
     case archives::ArchiveResult::Complete:
     case archives::ArchiveResult::UpToFailure:
       break;
   }
-  return nullptr;
+  return false;
 }
 
 }  // namespace
@@ -73,14 +80,14 @@ int WalkDisks() {
     complete = ExtractDisk(kind) && complete;
   }
   if (Image.MoreDisks()) {
-    WriteMessage(TooManyDisksMessage);
+    WriteMessage(MessageId::TooManyDisksMessage);
     complete = false;
   }
   // Whatever failed to read has already been passed over or reported as a
   // file; this says that the image held more than could be read, or was cut
   // short inside a disk.
   if (Image.ReadFailed() || Image.Truncated()) {
-    WriteMessage(ImageReadFailedMessage);
+    WriteMessage(MessageId::ImageReadFailedMessage);
     complete = false;
   }
   Observer().EndImage(Image.MoreDisks(), Image.ReadFailed(), Image.Truncated());
@@ -93,7 +100,8 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
       archives::ReadArchiveImages(source, kind, &images);
   Observer().Archive(result);
   int status = 1;
-  if (const char* message = ArchiveMessage(result)) {
+  MessageId message;
+  if (ArchiveMessage(result, &message)) {
     WriteMessage(message);
   } else {
     // Each member is an image file of its own, walked as if given in turn.
@@ -107,7 +115,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
     }
     // The member that failed, and those behind it, were not walked.
     if (result == archives::ArchiveResult::UpToFailure) {
-      WriteMessage(ImageReadFailedMessage);
+      WriteMessage(MessageId::ImageReadFailedMessage);
       status = 1;
     }
   }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "tool/message_writer.h"
-#include "tool/messages.h"
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
 #include "tool/walk_observer.h"
@@ -24,7 +23,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   if (got == 0) {
     account.result = FileResult::Missing;
     Observer().File(account);
-    WriteMessageFormat(FileMissingFormat, name);
+    WriteFileMessage(MessageId::FileMissingFormat, name);
     return false;
   }
   WriteProgress(name);
@@ -33,7 +32,8 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   // holds what earlier reads left there.
   const int32_t kept = got > skip ? got - skip : 0;
   const bool complete = kept == size;
-  if (!complete) WriteMessageFormat(FileIncompleteFormat, name, kept, size);
+  if (!complete)
+    WriteFileMessage(MessageId::FileIncompleteFormat, name, kept, size);
   // What the dump recorded of the sectors read, before a later read
   // replaces it.
   const d88::SectorReport report = Image.LastReadReport();
@@ -42,7 +42,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   if (!WriteOutputFile(name, TransferBuffer + skip, kept)) {
     account.result = FileResult::WriteFailed;
     Observer().File(account);
-    WriteMessageFormat(WriteFailedFormat, name);
+    WriteFileMessage(MessageId::WriteFailedFormat, name);
     return false;
   }
   account.result = complete ? FileResult::Complete : FileResult::Incomplete;
@@ -51,13 +51,13 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   // file that holds a failed read, or one of two copies that differ, is
   // no success.
   if (report.Failed())
-    WriteMessageFormat(FailedSectorFormat, name,
-                       static_cast<int>(report.failedTrack),
-                       static_cast<int>(report.failedSector));
+    WriteFileMessage(MessageId::FailedSectorFormat, name,
+                     static_cast<int>(report.failedTrack),
+                     static_cast<int>(report.failedSector));
   if (report.Duplicated())
-    WriteMessageFormat(DuplicateSectorFormat, name,
-                       static_cast<int>(report.duplicateTrack),
-                       static_cast<int>(report.duplicateSector));
+    WriteFileMessage(MessageId::DuplicateSectorFormat, name,
+                     static_cast<int>(report.duplicateTrack),
+                     static_cast<int>(report.duplicateSector));
   return complete && !report.Failed() && !report.Duplicated();
 }
 

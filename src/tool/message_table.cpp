@@ -1,51 +1,24 @@
+// The table of the run's messages, made from messages.def row by row.
 #include "tool/message_table.h"
-
-#include <cstring>
-
-#include "tool/messages.h"
 
 namespace tool {
 
 namespace {
 
-// Every Japanese message; a recognition is news, everything else a reason
-// for status 1.
 const MessageEntry Table[] = {
-    {OpenFailedMessage, OpenFailedMessageEnglish, Severity::Problem, false},
-    {ImageReadFailedMessage, ImageReadFailedMessageEnglish, Severity::Problem,
-     false},
-    {NoImageInArchiveMessage, NoImageInArchiveMessageEnglish, Severity::Problem,
-     false},
-    {ArchiveTooLargeMessage, ArchiveTooLargeMessageEnglish, Severity::Problem,
-     false},
-    {NoArchiveSupportMessage, NoArchiveSupportMessageEnglish, Severity::Problem,
-     false},
-    {UnknownArchiveFormatMessage, UnknownArchiveFormatMessageEnglish,
-     Severity::Problem, false},
-    {EncryptedArchiveMessage, EncryptedArchiveMessageEnglish, Severity::Problem,
-     false},
-    {NestedArchiveMessage, NestedArchiveMessageEnglish, Severity::Problem,
-     false},
-    {TooManyDisksMessage, TooManyDisksMessageEnglish, Severity::Problem, false},
-    {SystemDiskMessage, SystemDiskMessageEnglish, Severity::Info, false},
-    {ScenarioDiskMessage, ScenarioDiskMessageEnglish, Severity::Info, false},
-    {CampaignDiskMessage, CampaignDiskMessageEnglish, Severity::Info, false},
-    {FileMissingFormat, FileMissingFormatEnglish, Severity::Problem, true},
-    {FileIncompleteFormat, FileIncompleteFormatEnglish, Severity::Problem,
-     true},
-    {FailedSectorFormat, FailedSectorFormatEnglish, Severity::Problem, true},
-    {DuplicateSectorFormat, DuplicateSectorFormatEnglish, Severity::Problem,
-     true},
-    {WriteFailedFormat, WriteFailedFormatEnglish, Severity::Problem, true},
+#define MESSAGE(id, text, english, severity, ofFile) \
+  {text, english, Severity::severity, ofFile},
+#include "tool/messages.def"
+#undef MESSAGE
 };
+
+static_assert(sizeof Table / sizeof Table[0] == MessageCount,
+              "one entry for each identifier");
 
 }  // namespace
 
-const MessageEntry* FindMessage(const char* text) {
-  // By content: each file that includes messages.h has its own copy.
-  for (const MessageEntry& entry : Table)
-    if (std::strcmp(entry.text, text) == 0) return &entry;
-  return nullptr;
+const MessageEntry& MessageOf(MessageId id) {
+  return Table[static_cast<int32_t>(id)];
 }
 
 }  // namespace tool

@@ -21,14 +21,8 @@ constexpr int32_t MaxTemporaryNames = 32;
 // `name` is as it was before and no temporary file is left. If the process
 // is interrupted (SIGINT, SIGTERM, SIGHUP, SIGPIPE; Ctrl+C or closing the
 // console on Windows) while the file is written, the temporary file is
-// removed before the process ends as the signal would end it.
+// removed before the process ends as the signal would end it (interrupts.h).
 bool WriteOutputFile(const char* name, const uint8_t* data, int32_t size);
-
-// Has an interrupt that ends the run first write out the progress lines
-// held and remove the temporary file being written, as WriteOutputFile
-// arranges on its first call; calling this first covers the run before the
-// first output.
-void HandleInterrupts();
 
 }  // namespace tool
 

@@ -1,9 +1,8 @@
 // Messages reach a person in the terminal's own encoding, and reach every
 // pipe and file as their exact Shift_JIS bytes.
-#include "tool/message_writer.h"
-
 #include <gtest/gtest.h>
 
+#include "tool/message_codeset.h"
 #include "tool_fixture.h"
 
 namespace d88test {
