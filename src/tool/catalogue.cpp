@@ -1,7 +1,10 @@
-// The disk set: each kind's signature, recognition and the table of its files.
+// The disk set: each kind's row (signature, message, names and table), its
+// recognition and the tables of its files.
 #include "tool/catalogue.h"
 
 #include <cstring>
+
+#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -21,23 +24,6 @@ constexpr uint8_t CampaignDiskSignature[32] = {
 
 }  // namespace
 
-bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
-  // In this order: the first match decides.
-  if (std::memcmp(sector, SystemDiskSignature, sizeof SystemDiskSignature) ==
-      0) {
-    *kind = DiskKind::System;
-  } else if (std::memcmp(sector, ScenarioDiskSignature,
-                         sizeof ScenarioDiskSignature) == 0) {
-    *kind = DiskKind::Scenario;
-  } else if (std::memcmp(sector, CampaignDiskSignature,
-                         sizeof CampaignDiskSignature) == 0) {
-    *kind = DiskKind::Campaign;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 const FileEntry DriverFile = {7, 1, 2044};
 
 const FileEntry SystemFileTable[] = {
@@ -54,6 +40,34 @@ const FileEntry CampaignFileTable[] = {
     {67, 1, 3836}, {68, 1, 764},  {69, 1, 1276}, {70, 1, 764}, {71, 1, 1532},
     {72, 1, 3068}, {73, 1, 1020}, {74, 1, 2300}, {0, 0, 0},
 };
+
+// In the order of DiskKind, which KindRow counts on.
+const DiskKindRow DiskKinds[DiskKindCount] = {
+    {DiskKind::System, DiskFinding::System, SystemDiskSignature,
+     sizeof SystemDiskSignature, MessageId::SystemDiskMessage, "system",
+     &DriverFile, DriverName, SystemNameFormat, SystemFileTable},
+    {DiskKind::Scenario, DiskFinding::Scenario, ScenarioDiskSignature,
+     sizeof ScenarioDiskSignature, MessageId::ScenarioDiskMessage, "scenario",
+     nullptr, nullptr, ScenarioNameFormat, ScenarioFileTable},
+    {DiskKind::Campaign, DiskFinding::Campaign, CampaignDiskSignature,
+     sizeof CampaignDiskSignature, MessageId::CampaignDiskMessage, "campaign",
+     nullptr, nullptr, CampaignNameFormat, CampaignFileTable},
+};
+
+const DiskKindRow& KindRow(DiskKind kind) {
+  return DiskKinds[static_cast<int32_t>(kind)];
+}
+
+bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
+  for (const DiskKindRow& row : DiskKinds) {
+    if (std::memcmp(sector, row.signature,
+                    static_cast<size_t>(row.signatureSize)) == 0) {
+      *kind = row.kind;
+      return true;
+    }
+  }
+  return false;
+}
 
 namespace {
 
@@ -80,16 +94,9 @@ bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
   if (sector < FirstSector || sector > LastSector) return false;
   if (track == IdTrack && sector == IdSector) return true;
-  switch (kind) {
-    case DiskKind::System:
-      return Covers(DriverFile, track, sector) ||
-             TableCovers(SystemFileTable, track, sector);
-    case DiskKind::Scenario:
-      return TableCovers(ScenarioFileTable, track, sector);
-    case DiskKind::Campaign:
-      return TableCovers(CampaignFileTable, track, sector);
-  }
-  return false;
+  const DiskKindRow& row = KindRow(kind);
+  return (row.lead != nullptr && Covers(*row.lead, track, sector)) ||
+         TableCovers(row.table, track, sector);
 }
 
 }  // namespace tool

@@ -1,13 +1,20 @@
-// The disks of the set: the three kinds, how each is recognised, and where
-// each of its files lies.
+// The disks of the set: the three kinds, one row each: how each is
+// recognised and told, and where each of its files lies.
 #ifndef TOOL_CATALOGUE_H_
 #define TOOL_CATALOGUE_H_
 
 #include <cstdint>
 
+#include "tool/messages.h"
+
 namespace tool {
 
 enum class DiskKind { System, Scenario, Campaign };
+constexpr int32_t DiskKindCount = 3;
+
+// What a disk's identification sector showed, as the walk's observer is
+// told it (walk_observer.h).
+enum class DiskFinding;
 
 // Every track of the three disks numbers its sectors 1 to 16.
 constexpr int32_t FirstSector = 1;
@@ -47,6 +54,29 @@ extern const FileEntry DriverFile;
 extern const FileEntry SystemFileTable[];
 extern const FileEntry ScenarioFileTable[];
 extern const FileEntry CampaignFileTable[];
+
+// A kind of the set, in one row: what the walk and the extraction do with
+// a disk of it, and how a front end names it.
+struct DiskKindRow {
+  DiskKind kind;
+  DiskFinding finding;  // as the observer is told of the disk
+  // The first bytes of the identification sector that make the kind.
+  const uint8_t* signature;
+  int32_t signatureSize;
+  MessageId message;        // the recognition message
+  const char* accountName;  // the kind as the page's account names it
+  // A file cut before the table, under its own name (DRIVER), or nullptr.
+  const FileEntry* lead;
+  const char* leadName;
+  const char* nameFormat;  // names row j of the table
+  const FileEntry* table;
+};
+
+// The rows, in the order that recognition tries them: the first match
+// decides.
+extern const DiskKindRow DiskKinds[DiskKindCount];
+// The row of `kind`.
+const DiskKindRow& KindRow(DiskKind kind);
 
 // Decides the kind of a disk from the first 32 bytes of its identification
 // sector. Returns false, leaving `kind` as it was, when it is none of the

@@ -14,18 +14,6 @@ namespace tool {
 
 namespace {
 
-MessageId RecognitionMessage(DiskKind kind) {
-  switch (kind) {
-    case DiskKind::System:
-      return MessageId::SystemDiskMessage;
-    case DiskKind::Scenario:
-      return MessageId::ScenarioDiskMessage;
-    case DiskKind::Campaign:
-      break;
-  }
-  return MessageId::CampaignDiskMessage;
-}
-
 // The message for an archive that yields no image to walk, into `message`;
 // false for an archive whose images are walked.
 bool ArchiveMessage(archives::ArchiveResult result, MessageId* message) {
@@ -76,7 +64,7 @@ int WalkDisks() {
       continue;
     }
     Observer().Disk(i, FindingOf(kind));
-    WriteMessage(RecognitionMessage(kind));
+    WriteMessage(KindRow(kind).message);
     complete = ExtractDisk(kind) && complete;
   }
   if (Image.MoreDisks()) {

@@ -83,17 +83,10 @@ bool CutTable(const FileEntry* table, const char* format) {
 }  // namespace
 
 bool ExtractDisk(DiskKind kind) {
-  switch (kind) {
-    case DiskKind::System: {
-      const bool driver = CutEntry(DriverName, DriverFile);
-      return CutTable(SystemFileTable, SystemNameFormat) && driver;
-    }
-    case DiskKind::Scenario:
-      return CutTable(ScenarioFileTable, ScenarioNameFormat);
-    case DiskKind::Campaign:
-      return CutTable(CampaignFileTable, CampaignNameFormat);
-  }
-  return false;
+  const DiskKindRow& row = KindRow(kind);
+  // The lead file first, and the table also after it failed.
+  const bool lead = row.lead == nullptr || CutEntry(row.leadName, *row.lead);
+  return CutTable(row.table, row.nameFormat) && lead;
 }
 
 }  // namespace tool

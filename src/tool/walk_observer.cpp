@@ -1,3 +1,4 @@
+// The observer set for the run, and the findings of the kinds of the set.
 #include "tool/walk_observer.h"
 
 namespace tool {
@@ -19,32 +20,14 @@ WalkObserver& Observer() { return *current; }
 
 bool HasObserver() { return current != &silent; }
 
-DiskFinding FindingOf(DiskKind kind) {
-  switch (kind) {
-    case DiskKind::System:
-      return DiskFinding::System;
-    case DiskKind::Scenario:
-      return DiskFinding::Scenario;
-    case DiskKind::Campaign:
-      return DiskFinding::Campaign;
-  }
-  return DiskFinding::OtherBytes;
-}
+DiskFinding FindingOf(DiskKind kind) { return KindRow(kind).finding; }
 
 bool KindOf(DiskFinding finding, DiskKind* kind) {
-  switch (finding) {
-    case DiskFinding::System:
-      *kind = DiskKind::System;
+  for (const DiskKindRow& row : DiskKinds) {
+    if (row.finding == finding) {
+      *kind = row.kind;
       return true;
-    case DiskFinding::Scenario:
-      *kind = DiskKind::Scenario;
-      return true;
-    case DiskFinding::Campaign:
-      *kind = DiskKind::Campaign;
-      return true;
-    case DiskFinding::NoIdSector:
-    case DiskFinding::OtherBytes:
-      break;
+    }
   }
   return false;
 }
