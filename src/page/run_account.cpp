@@ -3,24 +3,18 @@
 
 #include <cstring>
 
+#include "tool/catalogue.h"
+
 namespace page {
 
 namespace {
 
+// A kind of the set by its catalogue row's name; the two other findings
+// by names of their own.
 const char* FindingName(tool::DiskFinding finding) {
-  switch (finding) {
-    case tool::DiskFinding::System:
-      return "system";
-    case tool::DiskFinding::Scenario:
-      return "scenario";
-    case tool::DiskFinding::Campaign:
-      return "campaign";
-    case tool::DiskFinding::NoIdSector:
-      return "no-id";
-    case tool::DiskFinding::OtherBytes:
-      break;
-  }
-  return "other";
+  tool::DiskKind kind;
+  if (tool::KindOf(finding, &kind)) return tool::KindRow(kind).accountName;
+  return finding == tool::DiskFinding::NoIdSector ? "no-id" : "other";
 }
 
 const char* ResultName(tool::FileResult result) {
