@@ -226,10 +226,6 @@ class D88Image {
   // Whether the walk over `track` may repeat an ID: false only when it
   // is known to hold none (found once per track and selection).
   bool MayRepeat(int32_t track);
-  // Keeps what a walk over `track` that ran to its end (at `cursor`),
-  // adding each record to `ids`, tells of whether it repeats an ID.
-  void LearnRepeats(int32_t track, const RepeatSet& ids,
-                    const RecordCursor& cursor);
   // The sector header at `position` of the selected disk, without moving
   // past it; nullptr when it would reach past the disk's end (`end` set to
   // DiskEnd) or the file ends before it is complete (FileEnd).

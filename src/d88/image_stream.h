@@ -59,9 +59,6 @@ class ImageStream {
   }
   // Moves to `position` (not negative) within the walk of the latest Seek.
   void MoveTo(int64_t target) { position = target; }
-  // Moves forward by `count` bytes: 0 to a record's header and its data
-  // length, 16 + 65535.
-  void Skip(int32_t count) { position += count; }
   // The position, in bytes from the start of the source.
   int64_t Position() const { return position; }
   // The `count` bytes (at most WindowCapacity) at the position, without

@@ -79,13 +79,13 @@ int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
 
 namespace {
 
-bool SameId(const TrackRecord& a, const TrackRecord& b) {
-  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
-}
-
 bool HasId(const TrackRecord& record, int32_t c, int32_t h, int32_t r,
            int32_t n) {
   return record.c == c && record.h == h && record.r == r && record.n == n;
+}
+
+bool SameId(const TrackRecord& a, const TrackRecord& b) {
+  return HasId(a, b.c, b.h, b.r, b.n);
 }
 
 }  // namespace
@@ -103,19 +103,12 @@ bool D88Image::MayRepeat(int32_t track) {
   while (!ids.MayRepeat() && NextRecord(&cursor, &record)) ids.Add(record);
   trouble = troubleBefore;
   truncated = truncatedBefore;
-  LearnRepeats(track, ids, cursor);
-  return repeats[track] != 0;
-}
-
-void D88Image::LearnRepeats(int32_t track, const RepeatSet& ids,
-                            const RecordCursor& cursor) {
-  if (track < 0 || track >= MaxTracks || !TrackInsideDisk(track)) return;
   // A walk that runs on into the next track, or that a cut or a failed
   // read ended, is not known in full.
-  repeats[track] = ids.MayRepeat() || cursor.end == WalkEnd::FileEnd ||
-                           cursor.position > trackEnds[track]
-                       ? 1
-                       : 0;
+  const bool may = ids.MayRepeat() || cursor.end == WalkEnd::FileEnd ||
+                   cursor.position > trackEnds[track];
+  repeats[track] = may ? 1 : 0;
+  return may;
 }
 
 bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
