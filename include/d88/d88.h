@@ -1,6 +1,6 @@
-/* libd88: reads D88 floppy-disk image files, which hold one or more disks
- * back to back, each a header with a track table, each track a run of sector
- * records (a 16-byte header and its data).
+/* libd88: reads and writes D88 floppy-disk image files, which hold one or
+ * more disks back to back, each a header with a track table, each track a
+ * run of sector records (a 16-byte header and its data).
  *
  * An image is an opaque handle, opened from a file or from the caller's
  * bytes. Every function takes any handle, NULL included, and any disk,
@@ -62,11 +62,15 @@ enum d88_error_code {
                         range, a record that lies outside its disk */
   D88_ERR_NO_SECTOR, /* no record with that ID, or an absent or empty
                         track */
-  D88_ERR_IO,        /* a read of the file failed: bytes it holds were not
-                        delivered */
+  D88_ERR_IO,        /* a read of the file failed (bytes it holds were not
+                        delivered), or a write of a saved file did (errno
+                        tells why) */
   D88_ERR_TRUNCATED, /* the file ends inside what was needed (a cut file);
                         the call still returns what it got */
-  D88_ERR_MEMORY     /* memory could not be had */
+  D88_ERR_MEMORY,    /* memory could not be had */
+  D88_ERR_GEOMETRY   /* the disk's sectors do not fit the layout asked for
+                        (a raw image's): d88_error_sector names the first
+                        sector at fault, where there is one */
 };
 
 /* The code of the latest call on `image`: D88_OK, or an enum
@@ -213,6 +217,143 @@ D88_API int d88_read_failed(const d88_image* image);
 /* 1 when a read needed bytes that a cut file lacks: the file ends inside a
  * disk whose header says it goes on. */
 D88_API int d88_truncated(const d88_image* image);
+
+/* Where the latest call's failure lies, for the calls that name one
+ * (d88_disk_raw): its disk, track and sector ID (disk, track, c, h, r, n;
+ * index -1 and the other fields 0 where the sector is missing) in `out`,
+ * and 1; 0 when the latest call named none. */
+D88_API int d88_error_sector(const d88_image* image, d88_record* out);
+
+/* Writing. Any image, opened from a file or from memory or new, can be
+ * edited; an edit never changes the file or the caller's bytes it was
+ * opened from, only what d88_save and d88_save_memory then write. Each
+ * call returns 1, or 0 with the error, but where it says otherwise; a call
+ * that fails leaves the image as it was.
+ *
+ * Byte-exact. An image saved with no edit is byte for byte what was read,
+ * whatever its layout (gaps, tracks out of order, a 672-byte header, bytes
+ * after the last disk). An edited disk is written in the canonical layout:
+ * a 688-byte header (its first 28 bytes as they were, the size and track
+ * table recomputed), then its present tracks in order, each track's
+ * records back to back in their order as the walk finds them (bytes no
+ * walk reaches are dropped). The disks around it keep their bytes. On a
+ * disk already in that layout, replacing a sector's data by as many bytes
+ * changes those bytes alone. A disk that is cut (d88_truncated) or whose
+ * size field is below 688 cannot be edited: D88_ERR_TRUNCATED, or
+ * D88_ERR_ARGUMENT. Edited images allocate: a disk's bytes, as they
+ * change. */
+
+/* A new image of no disks. NULL with errno ENOMEM. */
+D88_API d88_image* d88_new(void);
+
+/* Appends an empty disk (a header, no tracks) named `name` (at most 16
+ * bytes, as stored; NULL for none), with the media byte `media` (0 to
+ * 255) and the write-protect byte 0x10 where `write_protected` is not 0.
+ * Returns its index, or -1 with the error: D88_ERR_ARGUMENT for a 65th
+ * disk or a longer name. A disk added or copied goes directly behind the
+ * last disk; bytes that followed the last disk are dropped. */
+D88_API int d88_add_disk(d88_image* image, const char* name, int media,
+                         int write_protected);
+
+/* Gives disk `disk` the standard layout of `tracks` tracks (1 to 164):
+ * track t holds sectors R = 1 to `sectors` (1 to 255) of C = t / 2 and
+ * H = t % 2 (C = t and H = 0 on the single-sided media 1D and 1DD), each
+ * of size code `n` (0 to 8) and 128 << n bytes of `fill` (0 to 255), with
+ * the density byte `density` (0x00 or 0x40), status 0 and a count of
+ * `sectors`. Tracks from `tracks` on become absent. */
+D88_API int d88_format_disk(d88_image* image, int disk, int tracks,
+                            int sectors, int n, int density, int fill);
+
+/* Replaces track `track`'s records by the `count` given (0: the track
+ * becomes absent), in that order: each header written from its record's
+ * c, h, r, n, count, density, deleted, status and length as given (the
+ * other fields are not read), each record's `length` bytes of data from
+ * `data[i]` (NULL for a length of 0). What a walk then finds of them
+ * follows the walk's rules: a count that marks a record the last ends the
+ * walk there. */
+D88_API int d88_set_track(d88_image* image, int disk, int track,
+                          const d88_record* records, const void* const* data,
+                          int count);
+
+/* Replaces the data of the first record of the track with this ID (c, h,
+ * r and n) by the `size` bytes at `data` (at most 65,535; its data length
+ * becomes `size`). D88_ERR_NO_SECTOR when the track holds none. */
+D88_API int d88_write_sector(d88_image* image, int disk, int track, int c,
+                             int h, int r, int n, const void* data,
+                             size_t size);
+
+/* Sets disk `disk`'s name, media byte and write protection from `info`
+ * (its name, media and write_protected; the other fields are not read): the
+ * header's bytes change in place, the write-protect byte to 0x10 or 0
+ * unless it already says as much. */
+D88_API int d88_set_disk_info(d88_image* image, int disk,
+                              const d88_disk_info* info);
+
+/* Removes disk `disk`: its bytes, from its offset to its offset plus its
+ * size (what the file holds of them); the disks behind it move up. */
+D88_API int d88_remove_disk(d88_image* image, int disk);
+
+/* Appends to `dest` a copy of disk `disk` of `src` as stored, its offset to
+ * its offset plus its size, gaps and all (`src` may be `dest`). Returns the
+ * new disk's index, or -1 with the error on `dest`: D88_ERR_TRUNCATED for
+ * a cut disk, D88_ERR_ARGUMENT for a 65th disk or a size field below 688. */
+D88_API int d88_copy_disk(d88_image* dest, const d88_image* src, int disk);
+
+/* Writes the image to the file `path` (UTF-8 on Windows): to a new
+ * temporary file beside it first (`path` with ".d88-tmp", then ".1" and so
+ * on after it, never opening what exists), which then takes the name in
+ * one step, replacing a file or link of that name (the link, never what it
+ * points to). On any failure the file `path` is as it was and no temporary
+ * file is left: D88_ERR_IO with errno set. */
+D88_API int d88_save(d88_image* image, const char* path);
+
+/* The image's bytes, as d88_save writes them, into `dest` (room for `max`).
+ * Returns the size the image takes; with a `max` below it nothing is
+ * written (and `max` 0, `dest` NULL, is a query that succeeds; another
+ * `max` too small is D88_ERR_ARGUMENT). 0 with the error on a failure. */
+D88_API size_t d88_save_memory(d88_image* image, void* dest, size_t max);
+
+/* Raw images: a disk's sectors back to back in cylinder, head and sector
+ * order, nothing else. Their geometry comes from their size:
+ *
+ *      size    media  cylinders heads sectors bytes per sector
+ *   327,680    2D       40        2      16       256
+ *   655,360    2DD      80        2      16       256
+ *   737,280    2DD      80        2       9       512
+ * 1,228,800    2HD      80        2      15       512
+ * 1,261,568    2HD      77        2       8     1,024
+ * 1,474,560    2HD      80        2      18       512
+ *
+ * Appends a disk made of the raw image of `size` bytes at `bytes`, named
+ * `name` (as d88_add_disk): track t = cylinder * 2 + head, its sectors
+ * R = 1 to S with C = cylinder, H = head, status 0, double density.
+ * Returns its index, or -1 with the error: D88_ERR_ARGUMENT for a size
+ * the table does not hold. */
+D88_API int d88_add_raw_disk(d88_image* image, const void* bytes, size_t size,
+                             const char* name);
+
+/* Disk `disk` as a raw image, into `dest` (room for `max`; NULL with `max`
+ * 0 sizes it): returns its size (nothing written where `max` is below it),
+ * or 0 with the error. The disk must hold a geometry of the table: tracks
+ * 0 to cylinders * 2 - 1 present and no other, each with sectors 1 to S
+ * once each, every one of size code n and length 128 << n, none with a
+ * failed status. Anything else is D88_ERR_GEOMETRY, with d88_error_sector
+ * naming the first sector at fault (missing, doubled, failed or of another
+ * size): never a pad. */
+D88_API size_t d88_disk_raw(d88_image* image, int disk, void* dest,
+                            size_t max);
+
+/* The bytes that a disk's content hash covers, handed to `sink` in order:
+ * tracks 0 to 163, and on each its records sorted by (C, H, R, N, data),
+ * each as its four ID bytes, its data length as two bytes little-endian
+ * and its data. Names, write protection, media, counts, density, deleted
+ * marks and status are left out, so that two dumps of the same sectors
+ * under other headers give the same bytes. 1, or 0 with the error (the
+ * bytes handed over so far then cover part of the disk). */
+D88_API int d88_disk_content(d88_image* image, int disk,
+                             void (*sink)(const void* bytes, size_t size,
+                                          void* context),
+                             void* context);
 
 /* What a check of an image finds. */
 enum d88_finding_kind {
