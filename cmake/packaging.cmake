@@ -18,6 +18,9 @@ if(EMSCRIPTEN)
           DESTINATION .)
 elseif(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
+  if(TARGET d88cmd)
+    install(TARGETS d88cmd RUNTIME DESTINATION .)
+  endif()
   install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
 else()
   if(TARGET d88extract)
@@ -60,6 +63,11 @@ else()
     d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/ja/d88extract.1
                            ${CMAKE_INSTALL_MANDIR}/ja/man1 tool)
     list(APPEND d88extract_packages d88extract:tool)
+  endif()
+  if(TARGET d88cmd)
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/d88.1
+                           ${CMAKE_INSTALL_MANDIR}/man1 utils)
+    list(APPEND d88extract_packages d88-utils:utils)
   endif()
   if(TARGET d88_shared)
     d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/man3/d88.3
@@ -125,10 +133,15 @@ if(EMSCRIPTEN)
 elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME d88extract-${PROJECT_VERSION}-win64)
+  # The zip takes the rules above alone, which install without a component:
+  # d88.exe's own rule, for the Debian package, puts it under bin/.
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  # One package per component: the tool as before, and the library's three.
+  # One package per component: the tool as before, the library's three,
+  # and the d88 command's.
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL)
   if(TARGET d88extract)
@@ -136,6 +149,9 @@ else()
   endif()
   if(TARGET d88_shared)
     list(APPEND CPACK_COMPONENTS_ALL runtime dev python)
+  endif()
+  if(TARGET d88cmd)
+    list(APPEND CPACK_COMPONENTS_ALL utils)
   endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -176,6 +192,15 @@ pkg-config file, the CMake package and the manual page d88(3).")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3, libd88-1 (>= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_UTILS_PACKAGE_NAME d88-utils)
+  set(CPACK_DEBIAN_UTILS_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_UTILS_DESCRIPTION
+      "list, split, join, convert, hash and compare D88 floppy-disk images
+The command d88 works on D88 image files through libd88: it lists the
+disks of an image with their tracks and sectors (also as JSON), splits an
+image into one file per disk and joins such files into one, converts
+between D88 and raw sector images, prints checksums of an image, of its
+disks and of their data, and compares two images sector by sector.")
   set(CPACK_DEBIAN_PYTHON_DESCRIPTION
       "library to read D88 floppy-disk images (Python 3)
 The module d88 reads D88 image files through libd88: every disk of a
@@ -187,6 +212,7 @@ of the whole image.")
   # recommended packages by default.
   set(CPACK_DEBIAN_TOOL_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_UTILS_PACKAGE_SHLIBDEPS ON)
   if(D88EXTRACT_HAVE_ARCHIVES)
     set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libarchive13 (>= 3.2), zlib1g")
   endif()
@@ -204,6 +230,18 @@ of the whole image.")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
         /lib/${CMAKE_LIBRARY_ARCHITECTURE}
         /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
+  if(TARGET d88cmd AND TARGET d88_shared)
+    # d88 links the libd88.so.1 of this build, which no installed package
+    # holds: dpkg-shlibdeps finds it in its build folder and, beside it,
+    # libd88-1's symbols file, as it would in debian/libd88-1 of a Debian
+    # build. d88-utils then depends on the libd88-1 that has every function
+    # d88 calls.
+    get_target_property(d88extract_library_dir d88_shared BINARY_DIR)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/libd88-1/symbols
+                   ${d88extract_library_dir}/DEBIAN/symbols COPYONLY)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+         ${d88extract_library_dir})
   endif()
 endif()
 include(CPack)

@@ -1,31 +1,125 @@
 # shellcheck shell=bash
 # needs: native
-# The four Debian packages built from the native build and linted; the
+# The five Debian packages built from the native build and linted; the
 # tool's unpacked and run (also as an install without its recommended
-# packages has it), the library's symbols file checked, and the library's
-# three installed to build and run the examples against /usr.
+# packages has it), the library's symbols file checked, d88-utils unpacked
+# beside libd88-1 and run, and the library's three installed with d88-utils
+# to build and run the examples and d88 against /usr.
 job_package() {
-  echo "== Debian packages: the tool, libd88-1, libd88-dev, python3-d88"
+  echo "== Debian packages: the tool, libd88-1, libd88-dev, python3-d88, d88-utils"
   rm -f build/*.deb
   cmake --build build --target package
-  local deb unpacked libraries=()
+  local deb utils unpacked libraries=()
   deb=$(only_match 'build/d88extract_*.deb')
+  utils=$(only_match 'build/d88-utils_*.deb')
   for package in libd88-1 libd88-dev python3-d88; do
     libraries+=("$(only_match "build/${package}_*.deb")")
   done
-  for package in "$deb" "${libraries[@]}"; do
+  for package in "$deb" "$utils" "${libraries[@]}"; do
     dpkg-deb -c "$package"
     dpkg-deb -I "$package"
   done
-  lintian --fail-on error,warning "$deb" "${libraries[@]}"
+  lintian --fail-on error,warning "$deb" "$utils" "${libraries[@]}"
   expect_package_relations "$deb"
+  expect_utils_relations "$utils"
   expect_package_symbols "${libraries[0]}"
   unpacked=$(new_scratch)
   dpkg -x "$deb" "$unpacked"
   run_on_sample "$unpacked/usr/bin/d88extract"
   without_recommends "$unpacked/usr/bin/d88extract"
   japanese_manual_page "$deb"
-  installed_library "${libraries[@]}"
+  unpacked_utils "$utils" "${libraries[0]}"
+  installed_library "$utils" "${libraries[@]}"
+}
+
+# Fails unless package $1 (d88-utils) depends on libd88-1 at a version
+# that its symbols file names, through dpkg-shlibdeps, and on the C
+# library, and recommends nothing.
+expect_utils_relations() {
+  local depends recommends relation versions
+  depends=$(dpkg-deb -f "$1" Depends)
+  recommends=$(dpkg-deb -f "$1" Recommends)
+  versions=$(sed -n 's/^ [^ ]* \([0-9.]*\)$/\1/p' \
+    packaging/libd88-1/symbols | sort -u)
+  relation=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep '^libd88' ||
+    true)
+  if ! [[ "$relation" =~ ^libd88-1\ \(\>=\ ([0-9.]+)\)$ ]] ||
+      ! grep -qx "${BASH_REMATCH[1]//./\\.}" <<<"$versions" ||
+      ! [[ "$depends" =~ (^|,\ )libc6\ \(\>=\ [0-9.]+\)(,|$) ]] ||
+      [ -n "$recommends" ]; then
+    echo "$1: Depends: $depends; Recommends: $recommends" >&2
+    exit 1
+  fi
+}
+
+# Fails unless d88 runs on the sample image, with the libd88 it is given:
+# $1 is the program, then the words that start it (an emulator, env). Its
+# first line of --version names it and the project's version, and its
+# listing of the sample names the four disks in their order.
+run_d88_on_sample() {
+  local d88=$1 dir
+  shift
+  dir=$(new_scratch)
+  make_sample "$dir/sample.d88"
+  [ "$("$@" "$d88" --version </dev/null | head -n 1)" = \
+    "d88 $(project_version)" ]
+  (cd "$dir" && "$@" "$d88" list sample.d88 >list.txt)
+  expect_sample_disks "$dir/list.txt"
+}
+
+# Fails unless file $1 names the sample image's four disks, in their order.
+expect_sample_disks() {
+  if [ "$(grep -oE '\<(BLANK|SYSTEM|SCENARIO|CAMPAIGN)\>' "$1" | uniq |
+      tr '\n' ' ')" != 'BLANK SYSTEM SCENARIO CAMPAIGN ' ]; then
+    echo "$1 does not name the sample's four disks in order:" >&2
+    cat "$1" >&2
+    exit 1
+  fi
+}
+
+# Unpacks d88-utils $1 beside libd88-1 $2 and runs its d88 with that
+# library alone.
+unpacked_utils() {
+  local root libdir
+  root=$(new_scratch)
+  dpkg -x "$1" "$root"
+  dpkg -x "$2" "$root"
+  libdir=$(dirname "$(only_match "$root/usr/lib/*/libd88.so.1")")
+  if ! LD_LIBRARY_PATH=$libdir ldd "$root/usr/bin/d88" |
+      grep -q "libd88\.so\.1 => $libdir/"; then
+    echo "the unpacked d88 does not take the unpacked libd88.so.1" >&2
+    exit 1
+  fi
+  run_d88_on_sample "$root/usr/bin/d88" env LD_LIBRARY_PATH="$libdir"
+}
+
+# d88 of the installed d88-utils on the sample: its listing as JSON, which
+# Python reads, and its hashes; man finds d88(1) and still d88(3).
+installed_utils() {
+  local dir
+  dir=$(new_scratch)
+  make_sample "$dir/sample.d88"
+  run_d88_on_sample /usr/bin/d88
+  (cd "$dir" && d88 list --json sample.d88 >list.json)
+  debian_python -c 'import json, sys; json.load(open(sys.argv[1]))' \
+    "$dir/list.json"
+  expect_sample_disks "$dir/list.json"
+  (cd "$dir" && d88 hash sample.d88 >hash.txt)
+  expect_sample_hashes "$dir/sample.d88" "$dir/hash.txt"
+  [ "$(man -w d88)" = /usr/share/man/man1/d88.1.gz ]
+  [ "$(man -w 3 d88)" = /usr/share/man/man3/d88.3.gz ]
+}
+
+# Fails unless the hashes $2 of the sample image $1 hold the SHA-1 of the
+# whole image.
+expect_sample_hashes() {
+  local sha1
+  sha1=$(sha1sum <"$1" | cut -d' ' -f1)
+  if ! grep -qi "$sha1" "$2"; then
+    echo "d88 hash does not give the SHA-1 of the image ($sha1):" >&2
+    cat "$2" >&2
+    exit 1
+  fi
 }
 
 # The tool $1 as a --no-install-recommends install has it: a root that
@@ -65,10 +159,10 @@ expect_package_symbols() {
     -Ipackaging/libd88-1/symbols -O"$dir/generated" </dev/null
 }
 
-# Installs the library's packages $@ and builds and runs the examples
-# against them as a user of Debian would: through pkg-config (shared and
-# static, C and C++), through find_package, and the Python module of
-# python3-d88; then removes them.
+# Installs the packages $@, d88-utils and the library's three, and builds
+# and runs the examples against them as a user of Debian would: through
+# pkg-config (shared and static, C and C++), through find_package, and the
+# Python module of python3-d88; d88 runs as installed. Then removes them.
 installed_library() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${@/#/./}"
   local dir
@@ -97,8 +191,9 @@ installed_library() {
   [ "$(debian_python -c 'import d88; print(d88.__version__)')" = \
     "$(project_version)" ]
   expect_function_pages /usr/share/man
+  installed_utils
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q \
-    python3-d88 libd88-dev libd88-1
+    d88-utils python3-d88 libd88-dev libd88-1
 }
 
 # Installs package $1 and shows that man finds its Japanese page under a
