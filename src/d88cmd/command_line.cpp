@@ -1,0 +1,138 @@
+// The command line: --help, --version, and each subcommand's options and
+// operands checked against its row before it runs.
+#include "d88cmd/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "d88/d88.h"
+#include "d88cmd/commands.h"
+#include "d88cmd/report.h"
+
+namespace d88cmd {
+
+namespace {
+
+// The options a subcommand takes.
+enum Option { TakesRecords = 1, TakesJson = 2, TakesForce = 4 };
+
+struct Subcommand {
+  const char* name;
+  int options;  // Option bits
+  int minOperands;
+  int maxOperands;    // -1: any number
+  const char* usage;  // what follows "d88 NAME"
+  int (*run)(const Invocation&);
+};
+
+const Subcommand Subcommands[] = {
+    {"list", TakesRecords | TakesJson, 1, 1, "[--records] [--json] IMAGE",
+     RunList},
+    {"check", TakesJson, 1, 1, "[--json] IMAGE", RunCheck},
+    {"split", TakesForce, 1, 1, "[--force] IMAGE", RunSplit},
+    {"join", 0, 2, -1, "OUT IMAGE...", RunJoin},
+    {"convert", 0, 2, 2, "IN OUT", RunConvert},
+    {"hash", TakesJson, 1, 1, "[--json] IMAGE", RunHash},
+    {"compare", 0, 2, 2, "IMAGE_A IMAGE_B", RunCompare},
+};
+
+const char Summary[] =
+    "Lists, checks, splits, joins, converts, hashes and compares D88\n"
+    "floppy-disk images.\n"
+    "\n"
+    "  list      every disk; --records every record; --json as JSON\n"
+    "  check     what is wrong in the image (status 1 when anything)\n"
+    "  split     each disk into STEM-1.d88, STEM-2.d88, ... here\n"
+    "  join      the disks of the images, in order, into OUT\n"
+    "  convert   a raw image (.2d .2dd .2hd .hdm .img) to .d88/.d77, or\n"
+    "            back, by OUT's extension\n"
+    "  hash      each disk's SHA-1 and CRC-32, and its content's SHA-1\n"
+    "  compare   the sectors of two images (status 1 when they differ)\n"
+    "\n"
+    "Exit status: 0 success, 1 a finding or a difference, 2 a usage or\n"
+    "I/O error. See d88(1).\n";
+
+void PrintHelp() {
+  std::printf("Usage:\n");
+  for (const Subcommand& command : Subcommands)
+    std::printf("  d88 %s %s\n", command.name, command.usage);
+  std::printf("  d88 --help | --version\n\n%s", Summary);
+}
+
+const Subcommand* Find(const char* name) {
+  for (const Subcommand& command : Subcommands)
+    if (std::strcmp(command.name, name) == 0) return &command;
+  return nullptr;
+}
+
+// Fills `invocation` from the arguments behind the subcommand's name;
+// false, having said why, on one it does not take. "--" ends the options.
+bool Parse(const Subcommand& command, int argc, char** argv,
+           Invocation* invocation) {
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!options || arg[0] != '-' || arg[1] == '\0') {
+      invocation->operands.push_back(arg);
+      continue;
+    }
+    const struct {
+      const char* name;
+      int bit;
+      bool* flag;
+    } known[] = {{"--records", TakesRecords, &invocation->records},
+                 {"--json", TakesJson, &invocation->json},
+                 {"--force", TakesForce, &invocation->force}};
+    bool taken = false;
+    if (std::strcmp(arg, "--") == 0) {
+      options = false;
+      taken = true;
+    }
+    for (const auto& option : known) {
+      if (std::strcmp(arg, option.name) == 0 &&
+          (command.options & option.bit) != 0) {
+        *option.flag = true;
+        taken = true;
+      }
+    }
+    if (!taken) {
+      UsageError("%s: unknown option '%s'", command.name, arg);
+      return false;
+    }
+  }
+  const int count = static_cast<int>(invocation->operands.size());
+  if (count < command.minOperands ||
+      (command.maxOperands >= 0 && count > command.maxOperands)) {
+    UsageError("usage: d88 %s %s", command.name, command.usage);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCommand(int argc, char** argv) {
+  if (argc < 2) return UsageError("no command given");
+  const char* first = argv[1];
+  if (std::strcmp(first, "--help") == 0) {
+    PrintHelp();
+    return StatusOk;
+  }
+  if (std::strcmp(first, "--version") == 0) {
+    std::printf("d88 %s\n", D88CMD_VERSION);
+    return StatusOk;
+  }
+  const Subcommand* command = Find(first);
+  if (command == nullptr) return UsageError("unknown command '%s'", first);
+  for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("Usage: d88 %s %s\n", command->name, command->usage);
+      return StatusOk;
+    }
+  }
+  Invocation invocation;
+  if (!Parse(*command, argc - 2, argv + 2, &invocation)) return StatusFailed;
+  return command->run(invocation);
+}
+
+}  // namespace d88cmd

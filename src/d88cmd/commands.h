@@ -1,0 +1,40 @@
+// The subcommands of d88. Each takes its operands as the command line gave
+// them (UTF-8 file names) and returns the run's Status, having said on
+// standard error what went wrong, naming the file.
+#ifndef D88CMD_COMMANDS_H_
+#define D88CMD_COMMANDS_H_
+
+#include <vector>
+
+namespace d88cmd {
+
+// What the command line gave a subcommand: its options and its operands.
+struct Invocation {
+  bool records = false;  // --records
+  bool json = false;     // --json
+  bool force = false;    // --force
+  std::vector<const char*> operands;
+};
+
+// list IMAGE: every disk, and with `records` (always in JSON) every record.
+int RunList(const Invocation& invocation);
+// check IMAGE: d88_check's findings, StatusFound when there are any.
+int RunCheck(const Invocation& invocation);
+// split IMAGE: each disk into STEM-N.d88 in the current folder, none
+// written where one of the names is taken, unless `force`.
+int RunSplit(const Invocation& invocation);
+// join OUT IMAGE...: every disk of the images, in order, into OUT.
+int RunJoin(const Invocation& invocation);
+// convert IN OUT: a raw image to a one-disk D88 or back, by OUT's
+// extension.
+int RunConvert(const Invocation& invocation);
+// hash IMAGE: each disk's SHA-1 and CRC-32 as stored, and its content's
+// SHA-1.
+int RunHash(const Invocation& invocation);
+// compare A B: the sectors of each pair of disks; StatusFound when their
+// content differs.
+int RunCompare(const Invocation& invocation);
+
+}  // namespace d88cmd
+
+#endif  // D88CMD_COMMANDS_H_

@@ -1,0 +1,98 @@
+// d88 convert: a raw image (sectors back to back) to a one-disk D88, or a
+// one-disk D88 to a raw image, as OUT's extension asks.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d88cmd/commands.h"
+#include "d88cmd/image_files.h"
+#include "d88cmd/report.h"
+
+namespace d88cmd {
+
+namespace {
+
+// The largest raw image libd88 knows is 1,474,560 bytes (2HD, 18 sectors
+// of 512); a file past 1.5 MiB is no raw image and is not read in.
+constexpr size_t RawLimit = 1536 * 1024;
+
+bool IsOneOf(const std::string& extension, const char* const* list) {
+  for (; *list != nullptr; ++list)
+    if (extension == *list) return true;
+  return false;
+}
+
+const char* const D88Extensions[] = {".d88", ".d77", nullptr};
+const char* const RawExtensions[] = {".2d",  ".2dd", ".2hd",
+                                     ".hdm", ".img", nullptr};
+
+int RawToD88(const char* in, const char* out) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(in, RawLimit, &bytes)) return StatusFailed;
+  ImageHandle image = NewImage(out);
+  if (!image) return StatusFailed;
+  if (d88_add_raw_disk(image.get(), bytes.data(), bytes.size(), nullptr) < 0) {
+    if (d88_error(image.get()) == D88_ERR_ARGUMENT)
+      Complain(in, "not a raw image: %zu bytes is no size of one",
+               bytes.size());
+    else
+      Complain(in, "cannot convert: %s", ErrorText(image.get()));
+    return StatusFailed;
+  }
+  return SaveImage(image.get(), out) ? StatusOk : StatusFailed;
+}
+
+// Says which sector keeps disk 1 of `in` from a raw layout.
+void ComplainGeometry(const d88_image* image, const char* in) {
+  d88_record sector;
+  if (!d88_error_sector(image, &sector)) {
+    Complain(in, "the disk does not fit a raw image's layout");
+    return;
+  }
+  Complain(in,
+           "the disk does not fit a raw image's layout: track %d, sector C %u "
+           "H %u R %u N %u %s",
+           sector.track, sector.c, sector.h, sector.r, sector.n,
+           sector.index < 0 ? "is missing"
+                            : "is doubled, failed or of another size");
+}
+
+int D88ToRaw(const char* in, const char* out) {
+  ImageHandle image = OpenImage(in);
+  if (!image) return StatusFailed;
+  const int disks = d88_disk_count(image.get());
+  if (disks != 1) {
+    Complain(in, "holds %d disks: a raw image takes one", disks);
+    return StatusFailed;
+  }
+  std::vector<uint8_t> bytes(d88_disk_raw(image.get(), 0, nullptr, 0));
+  if (!bytes.empty() &&
+      d88_disk_raw(image.get(), 0, bytes.data(), bytes.size()) != bytes.size())
+    bytes.clear();
+  if (bytes.empty()) {
+    if (d88_error(image.get()) == D88_ERR_GEOMETRY)
+      ComplainGeometry(image.get(), in);
+    else
+      Complain(in, "cannot convert: %s", ErrorText(image.get()));
+    ReadStatus(image.get(), in);  // a failed read behind it is said too
+    return StatusFailed;
+  }
+  if (ReadStatus(image.get(), in) != StatusOk) return StatusFailed;
+  return WriteReplacing(out, bytes) ? StatusOk : StatusFailed;
+}
+
+}  // namespace
+
+int RunConvert(const Invocation& invocation) {
+  const char* in = invocation.operands[0];
+  const char* out = invocation.operands[1];
+  const std::string extension = ExtensionOf(out);
+  if (IsOneOf(extension, D88Extensions)) return RawToD88(in, out);
+  if (IsOneOf(extension, RawExtensions)) return D88ToRaw(in, out);
+  return UsageError(
+      "convert: %s: the extension says neither D88 (.d88 .d77) nor raw "
+      "(.2d .2dd .2hd .hdm .img)",
+      out);
+}
+
+}  // namespace d88cmd

@@ -1,0 +1,86 @@
+// d88 split and d88 join: disks copied as stored (d88_copy_disk) into new
+// images, each saved as d88_save writes.
+#include <string>
+#include <vector>
+
+#include "d88cmd/commands.h"
+#include "d88cmd/image_files.h"
+#include "d88cmd/report.h"
+
+namespace d88cmd {
+
+namespace {
+
+constexpr int MaxDisks = 64;
+
+// Appends disk `disk` of `src` (the file `path`) to `dest`; false, having
+// said why, when it cannot be copied.
+bool CopyDisk(d88_image* dest, d88_image* src, int disk, const char* path) {
+  if (d88_copy_disk(dest, src, disk) >= 0) return true;
+  Complain(path, "disk %d: cannot copy: %s", disk + 1, ErrorText(dest));
+  return false;
+}
+
+}  // namespace
+
+int RunSplit(const Invocation& invocation) {
+  const char* path = invocation.operands[0];
+  ImageHandle image = OpenImage(path);
+  if (!image) return StatusFailed;
+  const int disks = d88_disk_count(image.get());
+  if (disks == 0) {
+    Complain(path, "holds no disk");
+    return StatusFailed;
+  }
+  const std::string stem = StemOf(path);
+  std::vector<std::string> names;
+  for (int disk = 0; disk < disks; ++disk)
+    names.push_back(stem + "-" + std::to_string(disk + 1) + ".d88");
+  // Every name is looked at before any file is written.
+  bool taken = false;
+  for (const std::string& name : names) {
+    if (!invocation.force && NameTaken(name)) {
+      Complain(name.c_str(), "already exists (--force replaces it)");
+      taken = true;
+    }
+  }
+  if (taken) return StatusFailed;
+  int status = StatusOk;
+  for (int disk = 0; disk < disks; ++disk) {
+    ImageHandle one = NewImage(names[disk].c_str());
+    if (!one || !CopyDisk(one.get(), image.get(), disk, path) ||
+        !SaveImage(one.get(), names[disk].c_str()))
+      status = StatusFailed;
+  }
+  if (d88_more_disks(image.get())) {
+    Complain(path, "more than 64 disks: those behind the 64th are not split");
+    status = StatusFailed;
+  }
+  const int read = ReadStatus(image.get(), path);
+  return read > status ? read : status;
+}
+
+int RunJoin(const Invocation& invocation) {
+  const char* out = invocation.operands[0];
+  ImageHandle joined = NewImage(out);
+  if (!joined) return StatusFailed;
+  int total = 0;
+  for (size_t i = 1; i < invocation.operands.size(); ++i) {
+    const char* path = invocation.operands[i];
+    ImageHandle image = OpenImage(path);
+    if (!image) return StatusFailed;
+    const int disks = d88_disk_count(image.get());
+    if (total + disks > MaxDisks || d88_more_disks(image.get())) {
+      Complain(out, "not written: the images hold more than %d disks",
+               MaxDisks);
+      return StatusFailed;
+    }
+    for (int disk = 0; disk < disks; ++disk)
+      if (!CopyDisk(joined.get(), image.get(), disk, path)) return StatusFailed;
+    if (ReadStatus(image.get(), path) != StatusOk) return StatusFailed;
+    total += disks;
+  }
+  return SaveImage(joined.get(), out) ? StatusOk : StatusFailed;
+}
+
+}  // namespace d88cmd

@@ -1,0 +1,47 @@
+// d88 hash: each disk's SHA-1 and CRC-32 as stored, and its content's
+// SHA-1, as text or JSON.
+#include <cstdio>
+
+#include "d88cmd/commands.h"
+#include "d88cmd/disk_sums.h"
+#include "d88cmd/image_files.h"
+#include "d88cmd/report.h"
+#include "d88cmd/text_forms.h"
+
+namespace d88cmd {
+
+int RunHash(const Invocation& invocation) {
+  const char* path = invocation.operands[0];
+  ImageHandle image = OpenImage(path);
+  if (!image) return StatusFailed;
+  int status = StatusOk;
+  bool first = true;
+  if (invocation.json) std::printf("{\"disks\": [");
+  for (int disk = 0; disk < d88_disk_count(image.get()); ++disk) {
+    DiskSums sums;
+    if (!SumDisk(image.get(), disk, path, &sums)) {
+      status = StatusFailed;
+      continue;
+    }
+    const std::string sha1 = HexBytes(sums.sha1, sizeof sums.sha1);
+    const std::string content =
+        HexBytes(sums.contentSha1, sizeof sums.contentSha1);
+    if (invocation.json) {
+      std::printf(
+          "%s{\"index\": %d, \"sha1\": \"%s\", \"crc32\": \"%08x\", "
+          "\"content_sha1\": \"%s\"}",
+          first ? "" : ", ", disk, sha1.c_str(),
+          static_cast<unsigned>(sums.crc32), content.c_str());
+    } else {
+      std::printf("disk %d: sha1 %s crc32 %08x content-sha1 %s\n", disk + 1,
+                  sha1.c_str(), static_cast<unsigned>(sums.crc32),
+                  content.c_str());
+    }
+    first = false;
+  }
+  if (invocation.json) std::printf("]}\n");
+  const int read = ReadStatus(image.get(), path);
+  return read > status ? read : status;
+}
+
+}  // namespace d88cmd

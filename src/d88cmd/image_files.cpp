@@ -1,0 +1,155 @@
+// Images opened and saved, whole files read and written, names taken apart.
+#include "platform/platform.h"
+
+#include "d88cmd/image_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "d88cmd/report.h"
+#include "platform/file.h"
+
+namespace d88cmd {
+
+namespace {
+
+// Where the last part of `path` starts.
+size_t BaseStart(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// Where the extension of the last part starts: its last dot, but for a
+// name that starts with its only dot.
+size_t ExtensionStart(const std::string& path) {
+  const size_t base = BaseStart(path);
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot <= base) return path.size();
+  return dot;
+}
+
+}  // namespace
+
+ImageHandle OpenImage(const char* path) {
+  errno = 0;
+  ImageHandle image(d88_open(path));
+  if (!image) Complain(path, "cannot open: %s", std::strerror(errno));
+  return image;
+}
+
+ImageHandle NewImage(const char* path) {
+  ImageHandle image(d88_new());
+  if (!image) Complain(path, "cannot make an image: out of memory");
+  return image;
+}
+
+int ReadStatus(const d88_image* image, const char* path) {
+  if (!d88_read_failed(image)) return StatusOk;
+  Complain(path, "a read of the file failed");
+  return StatusFailed;
+}
+
+const char* ErrorText(const d88_image* image) {
+  return d88_error_text(d88_error(image));
+}
+
+bool SaveImage(d88_image* image, const char* path) {
+  if (d88_save(image, path)) return true;
+  Complain(path, "cannot write: %s", std::strerror(errno));
+  return false;
+}
+
+bool ReadWholeFile(const char* path, size_t limit,
+                   std::vector<uint8_t>* bytes) {
+  std::vector<platform::PathChar> native(std::strlen(path) + 1);
+  if (!platform::PathFromUtf8(path, native.data(), native.size())) {
+    Complain(path, "cannot open: not a usable file name");
+    return false;
+  }
+  int64_t size = 0;
+  const platform::FileHandle file =
+      platform::OpenForReading(native.data(), &size);
+  if (file == platform::NoFile) {
+    Complain(path, "cannot open: %s", std::strerror(errno));
+    return false;
+  }
+  // One byte past the limit tells a file that is too large, whatever its
+  // size says (a block device's is not known).
+  bytes->assign(limit + 1, 0);
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes->size()) {
+    const size_t want = bytes->size() - done;
+    const int32_t step = want > 0x40000000 ? 0x40000000 : int32_t(want);
+    int32_t got = 0;
+    ok = platform::ReadAt(file, static_cast<int64_t>(done),
+                          bytes->data() + done, step, &got);
+    done += static_cast<size_t>(got);
+    if (got < step) break;
+  }
+  const int why = errno;
+  platform::CloseFile(file);
+  if (!ok) {
+    Complain(path, "cannot read: %s", std::strerror(why));
+    return false;
+  }
+  if (done > limit) {
+    Complain(path, "too large: more than %zu bytes", limit);
+    return false;
+  }
+  bytes->resize(done);
+  return true;
+}
+
+bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes) {
+  std::string temporary;
+  platform::FileHandle file = platform::NoFile;
+  bool taken = true;
+  for (int attempt = 0; file == platform::NoFile && taken; ++attempt) {
+    temporary = std::string(path) + ".d88-tmp";
+    if (attempt > 0) temporary += "." + std::to_string(attempt);
+    file = platform::CreateExclusive(temporary.c_str(), &taken);
+  }
+  if (file == platform::NoFile) {
+    Complain(path, "cannot write: %s", std::strerror(errno));
+    return false;
+  }
+  bool ok = platform::WriteAll(file, bytes.data(), bytes.size());
+  int why = errno;
+  if (!platform::CloseFile(file) && ok) {
+    ok = false;
+    why = errno;
+  }
+  if (ok && !platform::RenameReplacing(temporary.c_str(), path)) {
+    ok = false;
+    why = errno;
+  }
+  if (!ok) {
+    platform::RemoveFile(temporary.c_str());
+    Complain(path, "cannot write: %s", std::strerror(why));
+  }
+  return ok;
+}
+
+bool NameTaken(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::symlink_status(std::filesystem::u8path(path), error);
+  return std::filesystem::exists(status);
+}
+
+std::string ExtensionOf(const std::string& path) {
+  std::string extension = path.substr(ExtensionStart(path));
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
+std::string StemOf(const std::string& path) {
+  const size_t base = BaseStart(path);
+  return path.substr(base, ExtensionStart(path) - base);
+}
+
+}  // namespace d88cmd

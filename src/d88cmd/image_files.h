@@ -1,0 +1,61 @@
+// The files the command reads and writes: images opened through libd88,
+// whole files read into memory, and files written under a temporary name
+// and renamed into place. Each call that fails says why on standard error,
+// naming the file, and returns a result for it.
+#ifndef D88CMD_IMAGE_FILES_H_
+#define D88CMD_IMAGE_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "d88/d88.h"
+
+namespace d88cmd {
+
+struct ImageCloser {
+  void operator()(d88_image* image) const { d88_close(image); }
+};
+using ImageHandle = std::unique_ptr<d88_image, ImageCloser>;
+
+// The image file `path`, or null when it cannot be opened.
+ImageHandle OpenImage(const char* path);
+// A new image of no disks, to be written to `path`; null when memory
+// cannot be had.
+ImageHandle NewImage(const char* path);
+
+// StatusFailed when a read of `image` failed since it was opened (said,
+// naming `path`), else StatusOk. Call it once a command has read what it
+// needs.
+int ReadStatus(const d88_image* image, const char* path);
+
+// The latest call's error on `image` as text.
+const char* ErrorText(const d88_image* image);
+
+// d88_save to `path`; false when it failed.
+bool SaveImage(d88_image* image, const char* path);
+
+// The bytes of the file `path` into `bytes`; false when it cannot be read
+// or holds more than `limit` bytes.
+bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes);
+
+// Writes `bytes` to `path` as d88_save writes an image: to a new temporary
+// file beside it, then renamed over `path` in one step. False when any
+// step failed, leaving `path` as it was and no temporary file.
+bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes);
+
+// Whether anything goes by the name `path`: a file, a directory, a link
+// (dangling or not).
+bool NameTaken(const std::string& path);
+
+// The extension of the last part of `path`, dot included, in lower case
+// ASCII; "" for none.
+std::string ExtensionOf(const std::string& path);
+// The last part of `path` without its extension.
+std::string StemOf(const std::string& path);
+
+}  // namespace d88cmd
+
+#endif  // D88CMD_IMAGE_FILES_H_

@@ -1,0 +1,35 @@
+// The command's messages on standard error.
+#include "d88cmd/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace d88cmd {
+
+void Complain(const char* file, const char* format, ...) {
+  // Anything written to standard output goes first, so that a log of both
+  // keeps the order.
+  std::fflush(stdout);
+  if (file != nullptr)
+    std::fprintf(stderr, "d88: %s: ", file);
+  else
+    std::fputs("d88: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
+
+int UsageError(const char* format, ...) {
+  std::fflush(stdout);
+  std::fputs("d88: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputs("\nTry 'd88 --help'.\n", stderr);
+  return StatusFailed;
+}
+
+}  // namespace d88cmd
