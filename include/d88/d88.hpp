@@ -8,11 +8,18 @@
 //   for (int disk = 0; disk < image.DiskCount(); ++disk)
 //     for (const d88_record& record : image.TrackRecords(disk, 0))
 //       std::vector<uint8_t> data = image.ReadRecord(record);
+//
+//   d88::Image made = d88::Image::New();
+//   const int disk = made.AddDisk("BLANK", 0x00, false);
+//   if (disk < 0 || !made.FormatDisk(disk, 80, 16, 1, 0x00, 0xE5) ||
+//       !made.Save("blank.d88"))
+//     std::puts(made.ErrorText());
 #ifndef D88_D88_HPP_
 #define D88_D88_HPP_
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "d88/d88.h"
@@ -46,6 +53,8 @@ class Image {
   static Image OpenMemory(const void* bytes, std::size_t size) {
     return Image(d88_open_memory(bytes, size));
   }
+  // d88_new: an image of no disks; an empty Image when memory runs out.
+  static Image New() { return Image(d88_new()); }
 
   explicit operator bool() const noexcept { return handle_ != NULL; }
   d88_image* get() const noexcept { return handle_; }
@@ -77,7 +86,104 @@ class Image {
                         : std::vector<uint8_t>();
   }
 
+  // Editing (see d88.h): each call that fails leaves the image as it was.
+
+  // d88_add_disk: the new disk's index, or -1. `name` may be NULL.
+  int AddDisk(const char* name, int media, bool writeProtected) {
+    return d88_add_disk(handle_, name, media, writeProtected ? 1 : 0);
+  }
+  bool FormatDisk(int disk, int tracks, int sectors, int n, int density,
+                  int fill) {
+    return d88_format_disk(handle_, disk, tracks, sectors, n, density, fill) ==
+           1;
+  }
+  // d88_set_track with records[i] holding data[i]: each record's data
+  // length is its data's size (its own `length` is not read). Two lists of
+  // other sizes, or data over 65,535 bytes, are refused as D88_ERR_ARGUMENT.
+  // No records: the track becomes absent.
+  bool SetTrack(int disk, int track, const std::vector<d88_record>& records,
+                const std::vector<std::vector<uint8_t> >& data) {
+    bool fits = records.size() == data.size() &&
+                records.size() <= static_cast<std::size_t>(0x7FFFFFFF);
+    std::vector<d88_record> written(records);
+    std::vector<const void*> pointers(written.size(), NULL);
+    for (std::size_t i = 0; fits && i < written.size(); ++i) {
+      fits = data[i].size() <= 0xFFFF;
+      written[i].length = static_cast<uint16_t>(data[i].size());
+      if (!data[i].empty()) pointers[i] = &data[i][0];
+    }
+    // A count of -1, out of range, has the library refuse it and say so.
+    if (!fits) return d88_set_track(handle_, disk, track, NULL, NULL, -1) == 1;
+    return d88_set_track(handle_, disk, track,
+                         written.empty() ? NULL : &written[0],
+                         pointers.empty() ? NULL : &pointers[0],
+                         static_cast<int>(written.size())) == 1;
+  }
+  bool WriteSector(int disk, int track, int c, int h, int r, int n,
+                   const void* data, std::size_t size) {
+    return d88_write_sector(handle_, disk, track, c, h, r, n, data, size) == 1;
+  }
+  bool WriteSector(int disk, int track, int c, int h, int r, int n,
+                   const std::vector<uint8_t>& data) {
+    return WriteSector(disk, track, c, h, r, n, data.empty() ? NULL : &data[0],
+                       data.size());
+  }
+  // d88_set_disk_info: the name, media and write protection of `info`.
+  bool SetDiskInfo(int disk, const d88_disk_info& info) {
+    return d88_set_disk_info(handle_, disk, &info) == 1;
+  }
+  bool RemoveDisk(int disk) { return d88_remove_disk(handle_, disk) == 1; }
+  // d88_copy_disk: appends disk `disk` of `source` (which may be this
+  // image); the new disk's index, or -1 with the error here.
+  int CopyDiskFrom(const Image& source, int disk) {
+    return d88_copy_disk(handle_, source.handle_, disk);
+  }
+  bool Save(const char* path) { return d88_save(handle_, path) == 1; }
+  // The bytes Save would write (d88_save_memory); empty on an error, and
+  // for an image of no disks (Error() tells them apart).
+  std::vector<uint8_t> ToBytes() {
+    std::vector<uint8_t> bytes;
+    const std::size_t size = d88_save_memory(handle_, NULL, 0);
+    if (size == 0) return bytes;
+    bytes.resize(size);
+    if (d88_save_memory(handle_, &bytes[0], size) != size) bytes.clear();
+    return bytes;
+  }
+  // d88_add_raw_disk: the new disk's index, or -1.
+  int AddRawDisk(const void* bytes, std::size_t size, const char* name) {
+    return d88_add_raw_disk(handle_, bytes, size, name);
+  }
+  int AddRawDisk(const std::vector<uint8_t>& bytes, const char* name) {
+    return AddRawDisk(bytes.empty() ? NULL : &bytes[0], bytes.size(), name);
+  }
+  // The disk as a raw image (d88_disk_raw); empty on an error, where a
+  // D88_ERR_GEOMETRY leaves the sector at fault to d88_error_sector.
+  std::vector<uint8_t> DiskRaw(int disk) const {
+    std::vector<uint8_t> bytes;
+    const std::size_t size = d88_disk_raw(handle_, disk, NULL, 0);
+    if (size == 0) return bytes;
+    bytes.resize(size);
+    if (d88_disk_raw(handle_, disk, &bytes[0], size) != size) bytes.clear();
+    return bytes;
+  }
+  // Hands the bytes of the disk's content hash (d88_disk_content) to
+  // `sink(const uint8_t* bytes, std::size_t size)` in order; the sink must
+  // not throw. False on an error, after part of the bytes.
+  template <typename Sink>
+  bool DiskContent(int disk, Sink&& sink) const {
+    typedef typename std::remove_reference<Sink>::type Callable;
+    return d88_disk_content(
+               handle_, disk, &Image::Deliver<Callable>,
+               const_cast<void*>(static_cast<const void*>(&sink))) == 1;
+  }
+
  private:
+  template <typename Callable>
+  static void Deliver(const void* bytes, std::size_t size, void* context) {
+    (*static_cast<Callable*>(context))(static_cast<const uint8_t*>(bytes),
+                                       size);
+  }
+
   d88_image* handle_;
 };
 
