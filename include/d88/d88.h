@@ -261,8 +261,8 @@ D88_API int d88_add_disk(d88_image* image, const char* name, int media,
  * of size code `n` (0 to 8) and 128 << n bytes of `fill` (0 to 255), with
  * the density byte `density` (0x00 or 0x40), status 0 and a count of
  * `sectors`. Tracks from `tracks` on become absent. */
-D88_API int d88_format_disk(d88_image* image, int disk, int tracks,
-                            int sectors, int n, int density, int fill);
+D88_API int d88_format_disk(d88_image* image, int disk, int tracks, int sectors,
+                            int n, int density, int fill);
 
 /* Replaces track `track`'s records by the `count` given (0: the track
  * becomes absent), in that order: each header written from its record's
@@ -340,8 +340,7 @@ D88_API int d88_add_raw_disk(d88_image* image, const void* bytes, size_t size,
  * failed status. Anything else is D88_ERR_GEOMETRY, with d88_error_sector
  * naming the first sector at fault (missing, doubled, failed or of another
  * size): never a pad. */
-D88_API size_t d88_disk_raw(d88_image* image, int disk, void* dest,
-                            size_t max);
+D88_API size_t d88_disk_raw(d88_image* image, int disk, void* dest, size_t max);
 
 /* The bytes that a disk's content hash covers, handed to `sink` in order:
  * tracks 0 to 163, and on each its records sorted by (C, H, R, N, data),

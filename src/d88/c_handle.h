@@ -8,14 +8,20 @@
 
 #include "d88/d88.h"
 #include "d88/d88_image.h"
+#include "d88/edited_bytes.h"
 #include "d88/memory_source.h"
 
 struct d88_image {
   d88::D88Image reader;
   d88::MemorySource memory{nullptr, 0};
+  // Once the image is edited, what the reader reads.
+  d88::EditedBytes edits;
   // The calls that take a const handle set these too.
   mutable int error = D88_OK;
   d88_report report = {-1, -1, -1, -1};
+  // The sector the latest call's failure lies in, where it names one.
+  mutable bool sectorNamed = false;
+  mutable d88_record faultSector = {};
 };
 
 namespace d88 {
@@ -25,6 +31,7 @@ namespace d88 {
 inline bool Begin(const d88_image* image) {
   if (image == nullptr) return false;
   image->error = D88_OK;
+  image->sectorNamed = false;
   const_cast<d88_image*>(image)->reader.ClearTrouble();
   return true;
 }

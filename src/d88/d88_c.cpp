@@ -55,6 +55,8 @@ const char* d88_error_text(int code) {
       return "the file ends inside what was read";
     case D88_ERR_MEMORY:
       return "out of memory";
+    case D88_ERR_GEOMETRY:
+      return "the disk does not have the layout asked for";
   }
   return "unknown error";
 }

@@ -119,6 +119,8 @@ class D88Image {
   // The size of the open image, or -1 when it is not known (a block
   // device before its end was met, or no image open).
   int64_t ImageSize() const { return stream.End(); }
+  // What the open image is read from, or nullptr when none is open.
+  ByteSource* Source() const { return stream.Source(); }
 
   // Reads sector (c, h, r, n) of `track` on the selected disk into `dest`,
   // which has room for `max` bytes. Returns the bytes placed there: the

@@ -39,6 +39,8 @@ class ImageStream {
   // the default, reads only what the walk is expected to need.
   void SetReadAhead(int32_t bytes) { readAhead = bytes > 0 ? bytes : 0; }
   bool IsOpen() const { return source != nullptr; }
+  // The source being read, or nullptr.
+  ByteSource* Source() const { return source; }
 
   // True once a read of the source has failed (see ByteSource::Failed);
   // false with no source.

@@ -1,0 +1,96 @@
+// The canonical layout of a disk.
+#include "d88/disk_builder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace d88 {
+
+namespace {
+
+void WriteLE16(uint8_t* p, uint32_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void WriteLE32(uint8_t* p, uint32_t value) {
+  WriteLE16(p, value);
+  WriteLE16(p + 2, value >> 16);
+}
+
+}  // namespace
+
+void EncodeRecordHeader(const RecordHeader& header, uint8_t* out) {
+  std::memset(out, 0, SectorHeaderSize);
+  out[SectorCOffset] = header.c;
+  out[SectorHOffset] = header.h;
+  out[SectorROffset] = header.r;
+  out[SectorNOffset] = header.n;
+  WriteLE16(out + SectorCountOffset, header.count);
+  out[DensityOffset] = header.density;
+  out[DeletedMarkOffset] = header.deleted;
+  out[SectorStatusOffset] = header.status;
+  WriteLE16(out + DataLengthOffset, header.length);
+}
+
+DiskBuilder::DiskBuilder(const uint8_t* header) {
+  uint8_t* start = Extend(DiskHeaderSize);
+  if (start == nullptr) return;
+  std::memset(start, 0, DiskHeaderSize);
+  std::memcpy(start, header, DiskSizeOffset);
+}
+
+uint8_t* DiskBuilder::Extend(size_t more) {
+  if (!Ok()) return nullptr;
+  // No disk reaches a size field's 2 GiB.
+  if (more > static_cast<size_t>(MaxDiskSize) - size) {
+    Fail(Trouble::TooLarge);
+    return nullptr;
+  }
+  if (size + more > capacity) {
+    size_t grown = capacity > 0 ? capacity * 2 : 64 * 1024;
+    while (grown < size + more) grown *= 2;
+    uint8_t* larger = static_cast<uint8_t*>(std::realloc(bytes, grown));
+    if (larger == nullptr) {
+      Fail(Trouble::Memory);
+      return nullptr;
+    }
+    bytes = larger;
+    capacity = grown;
+  }
+  uint8_t* place = bytes + size;
+  size += more;
+  return place;
+}
+
+void DiskBuilder::Append(const uint8_t* data, size_t count) {
+  uint8_t* place = Extend(count);
+  if (place != nullptr && count > 0) std::memcpy(place, data, count);
+}
+
+void DiskBuilder::NoteTrack() {
+  if (track < 0 || !Ok()) return;
+  const uint32_t offset =
+      size > trackStart ? static_cast<uint32_t>(trackStart) : 0;
+  WriteLE32(bytes + TrackTableOffset + 4 * track, offset);
+  track = -1;
+}
+
+void DiskBuilder::BeginTrack(int32_t next) {
+  NoteTrack();
+  track = next;
+  trackStart = size;
+}
+
+uint8_t* DiskBuilder::Finish(int64_t* out) {
+  NoteTrack();
+  if (!Ok()) return nullptr;
+  WriteLE32(bytes + DiskSizeOffset, static_cast<uint32_t>(size));
+  uint8_t* done = bytes;
+  *out = static_cast<int64_t>(size);
+  bytes = nullptr;
+  size = capacity = 0;
+  return done;
+}
+
+}  // namespace d88
