@@ -1,0 +1,150 @@
+// d88.hpp as a program outside the project builds it, once for each of C++11
+// to C++20: an image made, edited, saved and read back through d88::Image,
+// and what it refuses given as empty results. No test framework: GoogleTest
+// needs C++14.
+//
+//   d88_hpp_test SCRATCH_FILE
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "d88/d88.hpp"
+
+namespace {
+
+int failures = 0;
+
+void Expect(bool ok, const char* what, int line) {
+  if (ok) return;
+  std::fprintf(stderr, "line %d: %s\n", line, what);
+  ++failures;
+}
+#define EXPECT(condition) Expect((condition), #condition, __LINE__)
+
+typedef std::vector<uint8_t> Bytes;
+
+// Collects the bytes DiskContent hands over.
+struct Collect {
+  Bytes* into;
+  void operator()(const uint8_t* bytes, std::size_t size) const {
+    into->insert(into->end(), bytes, bytes + size);
+  }
+};
+
+Bytes Content(const d88::Image& image, int disk) {
+  Bytes bytes;
+  const Collect collect = {&bytes};
+  if (!image.DiskContent(disk, collect)) bytes.assign(1, 0xFF);
+  return bytes;
+}
+
+d88_record Id(int c, int h, int r, int n, int count) {
+  d88_record record;
+  std::memset(&record, 0, sizeof record);
+  record.c = static_cast<uint8_t>(c);
+  record.h = static_cast<uint8_t>(h);
+  record.r = static_cast<uint8_t>(r);
+  record.n = static_cast<uint8_t>(n);
+  record.count = static_cast<uint16_t>(count);
+  return record;
+}
+
+void MadeEditedAndSaved(const char* path) {
+  d88::Image image = d88::Image::New();
+  EXPECT(image && image.DiskCount() == 0 && image.ToBytes().empty());
+  EXPECT(image.AddDisk("CXX", 0x00, true) == 0);
+  EXPECT(image.FormatDisk(0, 80, 16, 1, 0x00, 0xE5));
+  EXPECT(image.TrackRecords(0, 79).size() == 16);
+
+  EXPECT(image.WriteSector(0, 3, 1, 1, 5, 1, Bytes(3, 'w')));
+  EXPECT(image.ReadRecord(image.TrackRecords(0, 3)[4]) == Bytes(3, 'w'));
+  EXPECT(!image.WriteSector(0, 3, 1, 1, 17, 1, Bytes(3, 'w')));
+  EXPECT(image.Error() == D88_ERR_NO_SECTOR);
+
+  // Lengths come from the data, whatever the records say.
+  std::vector<d88_record> records;
+  records.push_back(Id(2, 0, 9, 2, 2));
+  records.push_back(Id(2, 0, 1, 0, 2));
+  records[0].length = 1;
+  records[1].deleted = 0x10;
+  records[1].status = 0xB0;
+  std::vector<Bytes> data;
+  data.push_back(Bytes(300, 1));
+  data.push_back(Bytes());
+  EXPECT(image.SetTrack(0, 4, records, data));
+  const std::vector<d88_record> got = image.TrackRecords(0, 4);
+  EXPECT(got.size() == 2 && got[0].r == 9 && got[0].length == 300 &&
+         got[1].length == 0 && got[1].deleted == 0x10 && got[1].status == 0xB0);
+  EXPECT(image.ReadRecord(got[0]) == data[0]);
+  data.pop_back();
+  EXPECT(!image.SetTrack(0, 4, records, data));
+  EXPECT(image.Error() == D88_ERR_ARGUMENT);
+  EXPECT(image.TrackRecords(0, 4).size() == 2);
+  EXPECT(image.SetTrack(0, 5, std::vector<d88_record>(), std::vector<Bytes>()));
+  EXPECT(image.TrackRecords(0, 5).empty() &&
+         d88_track_offset(image.get(), 0, 5) == 0);
+
+  EXPECT(image.CopyDiskFrom(image, 0) == 1);
+  d88_disk_info info;
+  EXPECT(d88_get_disk(image.get(), 1, &info) == 1);
+  std::strcpy(info.name, "RENAMED");
+  info.write_protected = 0;
+  EXPECT(image.SetDiskInfo(1, info));
+  EXPECT(d88_get_disk(image.get(), 1, &info) == 1 &&
+         std::strcmp(info.name, "RENAMED") == 0 && !info.write_protected);
+  const Bytes content = Content(image, 0);
+  EXPECT(!content.empty() && content == Content(image, 1));
+  std::size_t handed = 0;
+  EXPECT(image.DiskContent(
+      0, [&handed](const uint8_t*, std::size_t size) { handed += size; }));
+  EXPECT(handed == content.size());
+
+  const Bytes bytes = image.ToBytes();
+  EXPECT(image.Save(path));
+  d88::Image reopened = d88::Image::Open(path);
+  EXPECT(reopened.DiskCount() == 2 && reopened.ToBytes() == bytes);
+  EXPECT(reopened.RemoveDisk(0) && reopened.DiskCount() == 1);
+  EXPECT(!reopened.RemoveDisk(1) && reopened.Error() == D88_ERR_ARGUMENT);
+  EXPECT(Content(reopened, 0) == content);
+  std::remove(path);
+}
+
+void RawImages() {
+  Bytes raw(327680);
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    raw[i] = static_cast<uint8_t>(i / 256 + i);
+  d88::Image image = d88::Image::New();
+  EXPECT(image.AddRawDisk(raw, "RAW") == 0);
+  EXPECT(image.DiskRaw(0) == raw);
+  EXPECT(image.AddRawDisk(&raw[0], 1000, "RAW") == -1 &&
+         image.Error() == D88_ERR_ARGUMENT && image.DiskCount() == 1);
+
+  EXPECT(image.WriteSector(0, 21, 10, 1, 7, 1, Bytes(128, 0)));
+  EXPECT(image.DiskRaw(0).empty() && image.Error() == D88_ERR_GEOMETRY);
+  d88_record at;
+  EXPECT(d88_error_sector(image.get(), &at) == 1 && at.track == 21 &&
+         at.c == 10 && at.h == 1 && at.r == 7);
+}
+
+void NoHandle() {
+  d88::Image none;
+  EXPECT(none.AddDisk(NULL, 0, false) == -1);
+  EXPECT(!none.FormatDisk(0, 1, 1, 0, 0, 0));
+  EXPECT(none.ToBytes().empty() && none.DiskRaw(0).empty());
+  EXPECT(!none.DiskContent(0, Collect()));
+  EXPECT(!none.Save("unused.d88") && none.Error() == D88_ERR_ARGUMENT);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: d88_hpp_test SCRATCH_FILE\n");
+    return 2;
+  }
+  MadeEditedAndSaved(argv[1]);
+  RawImages();
+  NoHandle();
+  if (failures) std::fprintf(stderr, "%d failed\n", failures);
+  return failures ? 1 : 0;
+}
