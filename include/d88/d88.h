@@ -238,9 +238,10 @@ D88_API int d88_error_sector(const d88_image* image, d88_record* out);
  * records back to back in their order as the walk finds them (bytes no
  * walk reaches are dropped). The disks around it keep their bytes. On a
  * disk already in that layout, replacing a sector's data by as many bytes
- * changes those bytes alone. A disk that is cut (d88_truncated) or whose
- * size field is below 688 cannot be edited: D88_ERR_TRUNCATED, or
- * D88_ERR_ARGUMENT. Edited images allocate: a disk's bytes, as they
+ * changes those bytes alone. The tracks of a disk that the file ends
+ * inside, or whose size field is below 688, cannot be rewritten
+ * (d88_format_disk, d88_set_track, d88_write_sector): D88_ERR_TRUNCATED,
+ * or D88_ERR_ARGUMENT. Edited images allocate: a disk's bytes, as they
  * change. */
 
 /* A new image of no disks. NULL with errno ENOMEM. */
