@@ -1,12 +1,14 @@
-"""Reads D88 floppy-disk images: every disk of a file, every record of a
-track with its data, runs of sectors, and a check of the whole image.
+"""Reads and writes D88 floppy-disk images: every disk of a file, every
+record of a track with its data, runs of sectors, a check of the whole
+image, and edits saved to a file or to bytes.
 
 A binding of libd88 (libd88.so.1) through ctypes, with Python's habits:
-OSError for a file that cannot be opened, d88.Error for what the library
-refuses or a read of the file that failed, d88.RangeError (both an
-IndexError and a ValueError) for a disk or track that is not there,
-ValueError for any other number out of range, bytes for data, ``with`` for
-closing.
+OSError for a file that cannot be opened or saved, d88.Error for what the
+library refuses or a read of the file that failed (d88.GeometryError, with
+the sector at fault, for a disk that is no raw image), d88.RangeError
+(both an IndexError and a ValueError) for a disk or track that is not
+there, ValueError for any other number out of range, bytes for data,
+``with`` for closing.
 
     with d88.open("game.d88") as image:
         for disk in image:
@@ -19,6 +21,17 @@ What is not there is a result, not an error: [] for an absent track, b""
 for a missing sector, None for a sector not found. So is a cut file: reads
 return what it holds and ``image.truncated`` tells.
 
+Any image, opened or made by new(), can be edited; an edit never changes
+the file or the bytes it was opened from, only what save() and to_bytes()
+then give. An edit the library refuses raises d88.Error and leaves the
+image as it was:
+
+    image = d88.new()
+    disk = image.add_disk(name=b"BLANK", media=0x00)
+    image.format_disk(disk, tracks=80, sectors=16, n=1)
+    image.write_sector(disk, 0, 0, 0, 1, 1, boot_sector)
+    image.save("blank.d88")
+
 An Image may be shared by threads: each call into the library holds the
 image's lock. A Disk reads through the image it came from.
 """
@@ -28,20 +41,21 @@ import ctypes
 import enum
 import errno as _errno
 import functools
+import hashlib
 import operator
 import os
 import struct
 import threading
-from typing import (Any, Callable, Iterator, List, NamedTuple, Optional,
-                    Tuple, Type, TypeVar, Union, cast)
+from typing import (Any, Callable, Iterator, List, Mapping, NamedTuple,
+                    Optional, Sequence, Tuple, Type, TypeVar, Union, cast)
 
 from . import _native
 from ._native import lib as _lib
 from ._native import unchecked as _unchecked
 
-__all__ = ["open", "open_bytes", "Image", "Disk", "Record", "Finding",
-           "FindingKind", "Report", "Error", "ErrorCode", "RangeError",
-           "MAX_TRACKS",
+__all__ = ["open", "open_bytes", "new", "Image", "Disk", "Record", "Finding",
+           "FindingKind", "Report", "Error", "ErrorCode", "GeometryError",
+           "RangeError", "MAX_TRACKS", "RAW_SIZES",
            "version_number", "__version__"]
 
 __version__: str = _lib.d88_version().decode("ascii")
@@ -50,6 +64,9 @@ version_number: int = _lib.d88_version_number()
 
 MAX_TRACKS = 164
 _MAX_DATA = 0xFFFF  # a record's data length field is 16 bits
+_MAX_NAME = 16  # a disk's name in its header
+#: The sizes of the raw images add_raw_disk() takes and disk_raw() gives.
+RAW_SIZES = (327680, 655360, 737280, 1228800, 1261568, 1474560)
 
 
 class ErrorCode(enum.IntEnum):
@@ -60,6 +77,7 @@ class ErrorCode(enum.IntEnum):
     IO = 3
     TRUNCATED = 4
     MEMORY = 5
+    GEOMETRY = 6
 
 
 class FindingKind(enum.IntEnum):
@@ -87,6 +105,26 @@ class Error(Exception):
 
     def __str__(self) -> str:
         return str(_lib.d88_error_text(self.code).decode("ascii"))
+
+
+class GeometryError(Error):
+    """A disk whose sectors do not fit a raw image's layout (code
+    GEOMETRY): ``sector`` is the first sector at fault, a Record with its
+    disk, track and ID (index -1 for a sector that is missing, its other
+    fields 0), or None where the library named none."""
+
+    def __init__(self, code: int, sector: Optional[Record]) -> None:
+        super().__init__(code)
+        self.sector = sector
+
+    def __str__(self) -> str:
+        text = super().__str__()
+        s = self.sector
+        if s is None:
+            return text
+        what = "missing" if s.index < 0 else "at fault"
+        return (f"{text}: disk {s.disk}, track {s.track}, sector C {s.c} "
+                f"H {s.h} R {s.r} N {s.n} {what}")
 
 
 _Enum = TypeVar("_Enum", bound=enum.IntEnum)
@@ -189,6 +227,83 @@ def _id(c: int, h: int, r: int, n: int) -> Tuple[int, int, int, int]:
     return _byte(c, "c"), _byte(h, "h"), _byte(r, "r"), _byte(n, "n")
 
 
+def _number(value: int, low: int, high: int, what: str) -> int:
+    value = operator.index(value)
+    if not low <= value <= high:
+        raise ValueError(f"{what} {value} out of range ({low} to {high})")
+    return value
+
+
+_Bytes = Union[bytes, bytearray, memoryview]
+
+
+def _bytes(data: _Bytes, what: str, limit: Optional[int] = None) -> bytes:
+    # memoryview, not bytes(): bytes(5) would be five zero bytes.
+    try:
+        copied = memoryview(data).tobytes()
+    except TypeError:
+        raise TypeError(f"{what} must be bytes-like, not "
+                        f"{type(data).__name__}") from None
+    if limit is not None and len(copied) > limit:
+        raise ValueError(f"{what} of {len(copied)} bytes is too long "
+                         f"(at most {limit})")
+    return copied
+
+
+def _name(name: _Bytes) -> bytes:
+    encoded = _bytes(name, "name", _MAX_NAME)
+    if b"\0" in encoded:
+        raise ValueError("embedded null byte in the name")
+    return encoded
+
+
+# What set_track reads of a record, with the value of each one left out
+# (None: it must be given; count defaults to the number of records).
+_WRITTEN_FIELDS = {"c": None, "h": None, "r": None, "n": None,
+                   "count": None, "density": 0, "deleted": 0, "status": 0}
+
+
+def _written_records(records: Sequence[Union[Record, Mapping[str, int]]],
+                     data: Sequence[_Bytes]) -> Tuple[Any, Any, List[Any]]:
+    """The d88_record array, the data pointers and the buffers they point
+    into (to keep alive) for d88_set_track."""
+    if len(records) != len(data):
+        raise ValueError(f"{len(records)} records but {len(data)} data")
+    total = len(records)
+    array = (_native.Record * total)()
+    pointers = (ctypes.c_void_p * total)()
+    kept = []
+    for i, (given, each) in enumerate(zip(records, data)):
+        if isinstance(given, Record):
+            fields: Mapping[str, int] = given._asdict()
+        elif isinstance(given, Mapping):
+            fields = given
+            unknown = set(fields) - set(Record._fields)
+            if unknown:
+                raise TypeError(f"record {i}: no field "
+                                f"{', '.join(sorted(unknown))}")
+        else:
+            raise TypeError(f"record {i} must be a d88.Record or a mapping, "
+                            f"not {type(given).__name__}")
+        values = {}
+        for field, default in _WRITTEN_FIELDS.items():
+            value = fields.get(field, default)
+            if value is None:
+                if field != "count":
+                    raise TypeError(f"record {i} has no {field!r}")
+                value = total
+            values[field] = (_number(value, 0, 0xFFFF, f"record {i}'s count")
+                             if field == "count"
+                             else _byte(value, f"record {i}'s {field}"))
+        payload = _bytes(each, f"record {i}'s data", _MAX_DATA)
+        array[i] = _native.Record(length=len(payload), **values)
+        if payload:
+            buffer = (ctypes.c_char * len(payload)).from_buffer_copy(payload)
+            kept.append(buffer)
+            pointers[i] = ctypes.addressof(buffer)
+    return array, pointers, kept
+
+
 class Disk:
     """A disk of an image: its header fields and its tracks. ``name`` is
     the header's name as bytes (up to the first NUL), ``media`` the media
@@ -242,8 +357,8 @@ class Disk:
 
 
 class Image:
-    """An open image: made by open() or open_bytes(); use it in ``with``,
-    or call close(). Iterating over it gives its disks."""
+    """An open image: made by open(), open_bytes() or new(); use it in
+    ``with``, or call close(). Iterating over it gives its disks."""
 
     def __init__(self, handle: int, source: str, data: Optional[bytes]):
         self._handle: Optional[int] = handle
@@ -524,6 +639,225 @@ class Image:
             self._raise_for(handle)
             return ctypes.string_at(data, length.value) if data else b""
 
+    def _failure(self, handle: int) -> Error:
+        """The error of the latest call on `handle`, as an exception."""
+        code = _lib.d88_error(handle)
+        if code != ErrorCode.GEOMETRY:
+            return Error(code)
+        at = _native.Record()
+        named = _lib.d88_error_sector(handle, ctypes.byref(at))
+        return GeometryError(code, _records(bytes(at))[0] if named else None)
+
+    def _edit(self, failed: int, function: Callable[..., int],
+              *arguments: Any) -> int:
+        """`function(handle, *arguments)`, raising the error where it
+        returns `failed`; the disks counted again after it."""
+        with self._lock:
+            handle = self._open_handle()
+            result = function(handle, *arguments)
+            if result == failed:
+                raise self._failure(handle)
+            self._disk_count = _lib.d88_disk_count(handle)
+            return result
+
+    # Editing. Each call raises d88.Error (with the image as it was) for
+    # what the library refuses: a cut disk (TRUNCATED), a 65th disk
+    # (ARGUMENT). Disk objects made before an edit keep the fields they
+    # were made with.
+
+    def add_disk(self, name: _Bytes = b"", media: int = 0x00,
+                 write_protected: bool = False) -> int:
+        """Appends an empty disk (a header, no tracks) and returns its
+        index. `name` is at most 16 bytes, as Disk.name gives them."""
+        encoded = _name(name)
+        return self._edit(-1, _lib.d88_add_disk, encoded,
+                          _byte(media, "media"), 1 if write_protected else 0)
+
+    def format_disk(self, disk: int, tracks: int, sectors: int, n: int,
+                    density: int = 0x00, fill: int = 0x00) -> None:
+        """Gives the disk the standard layout of `tracks` tracks (1 to
+        164), each of sectors R = 1 to `sectors` (1 to 255) of C = track //
+        2 and H = track % 2 (C = track, H = 0 on the single-sided media 1D
+        and 1DD), of size code `n` (0 to 8) and 128 << n bytes of `fill`;
+        `density` 0x00 (double) or 0x40 (single). The tracks from `tracks`
+        on become absent."""
+        disk = self._disk(disk)
+        tracks = _number(tracks, 1, MAX_TRACKS, "tracks")
+        sectors = _number(sectors, 1, 255, "sectors")
+        n = _number(n, 0, 8, "n")
+        density = _byte(density, "density")
+        if density not in (0x00, 0x40):
+            raise ValueError(f"density 0x{density:02x} is neither 0x00 nor "
+                             "0x40")
+        self._edit(0, _lib.d88_format_disk, disk, tracks, sectors, n,
+                   density, _byte(fill, "fill"))
+
+    def set_track(self, disk: int, track: int,
+                  records: Sequence[Union[Record, Mapping[str, int]]],
+                  data: Sequence[_Bytes]) -> None:
+        """Replaces the track's records by `records`, in that order, record
+        i holding `data[i]` (its data length is len(data[i])); no records
+        make the track absent. A record is a Record, as records() gives
+        them, or a mapping of its fields: c, h, r and n must be given,
+        count defaults to the number of records, density, deleted and
+        status to 0; its length, index, offset, disk and track are not
+        read. A count that marks a record the last ends the track there
+        for every later read."""
+        disk = self._disk(disk)
+        track = _index(track, MAX_TRACKS, "track")
+        array, pointers, kept = _written_records(records, data)
+        if not len(array):
+            array = pointers = None
+        self._edit(0, _lib.d88_set_track, disk, track, array, pointers,
+                   len(records))
+
+    def write_sector(self, disk: int, track: int, c: int, h: int, r: int,
+                     n: int, data: _Bytes) -> None:
+        """Replaces the data of the first record of the track with this ID
+        by `data` (at most 65,535 bytes; the data length becomes its
+        length). d88.Error with code NO_SECTOR when the track holds no such
+        record."""
+        disk = self._disk(disk)
+        track = _index(track, MAX_TRACKS, "track")
+        c, h, r, n = _id(c, h, r, n)
+        payload = _bytes(data, "data", _MAX_DATA)
+        self._edit(0, _lib.d88_write_sector, disk, track, c, h, r, n,
+                   payload, len(payload))
+
+    def set_disk_info(self, disk: int, *, name: Optional[_Bytes] = None,
+                      media: Optional[int] = None,
+                      write_protected: Optional[bool] = None) -> None:
+        """Sets the disk's name (at most 16 bytes), media byte or write
+        protection, those given; the others stay as they are."""
+        disk = self._disk(disk)
+        encoded = None if name is None else _name(name)
+        media = None if media is None else _byte(media, "media")
+        with self._lock:
+            handle = self._open_handle()
+            info = _native.DiskInfo()
+            if not _lib.d88_get_disk(handle, disk, ctypes.byref(info)):
+                raise self._failure(handle)
+            if encoded is not None:
+                info.name = encoded
+            if media is not None:
+                info.media = media
+            if write_protected is not None:
+                info.write_protected = 1 if write_protected else 0
+            if not _lib.d88_set_disk_info(handle, disk, ctypes.byref(info)):
+                raise self._failure(handle)
+
+    def remove_disk(self, disk: int) -> None:
+        """Removes the disk; the disks behind it move up by one."""
+        self._edit(0, _lib.d88_remove_disk, self._disk(disk))
+
+    def copy_disk_from(self, source: Image, disk: int) -> int:
+        """Appends a copy of disk `disk` of `source` (this image or
+        another) as stored, and returns its index."""
+        if not isinstance(source, Image):
+            raise TypeError(f"source must be a d88.Image, not "
+                            f"{type(source).__name__}")
+        disk = source._disk(disk)
+        if source is self:
+            return self._edit(-1, _lib.d88_copy_disk, self._handle, disk)
+        # Both locks, always in the same order: two threads copying each
+        # way between two images cannot wait on each other.
+        first, second = sorted((self, source), key=id)
+        with first._lock, second._lock:
+            source_handle = source._open_handle()
+            handle = self._open_handle()
+            copied: int = _lib.d88_copy_disk(handle, source_handle, disk)
+            if copied < 0:
+                raise self._failure(handle)
+            self._disk_count = _lib.d88_disk_count(handle)
+            return copied
+
+    def save(self, path: Union[str, bytes, os.PathLike[Any]]) -> None:
+        """Writes the image to the file `path`, through a temporary file
+        beside it that then takes its name: on a failure the file is as it
+        was. OSError with the errno and the file name when it cannot be
+        written."""
+        encoded = os.fsencode(path)
+        if b"\0" in encoded:
+            raise ValueError("embedded null byte in the path")
+        with self._lock:
+            handle = self._open_handle()
+            if _lib.d88_save(handle, encoded):
+                return
+            code = ctypes.get_errno()
+            if _lib.d88_error(handle) != ErrorCode.IO:
+                raise self._failure(handle)
+        code = code or _errno.EIO
+        raise OSError(code, os.strerror(code), path)
+
+    def to_bytes(self) -> bytes:
+        """The image's bytes, as save() writes them. An image opened and
+        not edited gives the bytes it was read from."""
+        with self._lock:
+            handle = self._open_handle()
+            size = _lib.d88_save_memory(handle, None, 0)
+            if not size:
+                if _lib.d88_error(handle) != ErrorCode.OK:
+                    raise self._failure(handle)
+                return b""
+            dest = ctypes.create_string_buffer(size)
+            if _lib.d88_save_memory(handle, dest, size) != size:
+                raise self._failure(handle)
+            return dest.raw
+
+    def add_raw_disk(self, data: _Bytes, name: _Bytes = b"") -> int:
+        """Appends a disk made of a raw image (sectors back to back in
+        cylinder, head and sector order), whose size, one of RAW_SIZES,
+        gives its geometry and media; returns its index."""
+        payload = _bytes(data, "data")
+        if len(payload) not in RAW_SIZES:
+            raise ValueError(f"a raw image of {len(payload)} bytes: none "
+                             f"of {', '.join(map(str, RAW_SIZES))}")
+        return self._edit(-1, _lib.d88_add_raw_disk, payload, len(payload),
+                          _name(name))
+
+    def disk_raw(self, disk: int) -> bytes:
+        """The disk as a raw image: its sectors back to back in cylinder,
+        head and sector order. d88.GeometryError, naming the first sector
+        at fault, for a disk that holds no geometry of RAW_SIZES (a sector
+        missing, doubled, of another size or of a failed read)."""
+        disk = self._disk(disk)
+        with self._lock:
+            handle = self._open_handle()
+            size = _lib.d88_disk_raw(handle, disk, None, 0)
+            if not size:
+                raise self._failure(handle)
+            dest = ctypes.create_string_buffer(size)
+            if _lib.d88_disk_raw(handle, disk, dest, size) != size:
+                raise self._failure(handle)
+            return dest.raw
+
+    def content_hash(self, disk: int, algorithm: str = "sha1") -> str:
+        """The hex digest of the disk's content: its sectors' IDs, data
+        lengths and data track by track, each track's sorted, without its
+        name, write protection, media, counts, density, deleted marks and
+        status. Two dumps of the same sectors hash alike. `algorithm` is
+        any of hashlib's."""
+        disk = self._disk(disk)
+        digest = hashlib.new(algorithm)
+        raised: List[BaseException] = []
+
+        def take(data: Optional[int], size: int, _context: Any) -> None:
+            if data and size and not raised:
+                try:
+                    digest.update(ctypes.string_at(data, size))
+                except BaseException as error:  # ctypes would only print it
+                    raised.append(error)
+
+        sink = _native.CONTENT_SINK(take)  # alive until the call returns
+        with self._lock:
+            handle = self._open_handle()
+            done = _lib.d88_disk_content(handle, disk, sink, None)
+            if raised:
+                raise raised[0]
+            if not done:
+                raise self._failure(handle)
+        return digest.hexdigest()
+
     def check(self) -> List[Finding]:
         """What a check of every disk, track and record finds."""
         with self._lock:
@@ -555,8 +889,16 @@ def open(path: Union[str, bytes, os.PathLike[Any]]) -> Image:
     return Image(handle, repr(os.fsdecode(encoded)), None)
 
 
+def new() -> Image:
+    """A new image of no disks, to add disks to and save."""
+    handle = _lib.d88_new()
+    if not handle:
+        raise MemoryError("no memory for the image")
+    return Image(handle, "new", None)
+
+
 def open_bytes(data: Union[bytes, bytearray, memoryview]) -> Image:
-    """An image over `data` (bytes or any bytes-like object). Bytes are read
+    """An image over `data` (bytes or any bytes-like object). _Bytes are read
     in place and kept alive by the image; anything else is copied first,
     since the image needs them unchanged until it is closed."""
     kept = data if type(data) is bytes else bytes(data)

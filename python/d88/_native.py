@@ -69,6 +69,10 @@ class Report(ctypes.Structure):
 
 lib, library = _load()
 
+# d88_disk_content's sink: (bytes, size, context).
+CONTENT_SINK = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_size_t,
+                                ctypes.c_void_p)
+
 _handle = ctypes.c_void_p
 _int = ctypes.c_int
 _size = ctypes.c_size_t
@@ -103,6 +107,24 @@ _PROTOTYPES = [
     ("d88_truncated", _int, [_handle]),
     ("d88_check", _int, [_handle, ctypes.POINTER(Finding), _int]),
     ("d88_finding_text", ctypes.c_char_p, [_int]),
+    ("d88_error_sector", _int, [_handle, _record_p]),
+    ("d88_new", _handle, []),
+    ("d88_add_disk", _int, [_handle, ctypes.c_char_p, _int, _int]),
+    ("d88_format_disk", _int, [_handle, _int, _int, _int, _int, _int, _int]),
+    ("d88_set_track", _int,
+     [_handle, _int, _int, _record_p, ctypes.POINTER(ctypes.c_void_p), _int]),
+    ("d88_write_sector", _int,
+     [_handle, _int, _int, _int, _int, _int, _int, ctypes.c_char_p, _size]),
+    ("d88_set_disk_info", _int, [_handle, _int, ctypes.POINTER(DiskInfo)]),
+    ("d88_remove_disk", _int, [_handle, _int]),
+    ("d88_copy_disk", _int, [_handle, _handle, _int]),
+    ("d88_save", _int, [_handle, ctypes.c_char_p]),
+    ("d88_save_memory", _size, [_handle, ctypes.c_void_p, _size]),
+    ("d88_add_raw_disk", _int, [_handle, ctypes.c_char_p, _size,
+                                ctypes.c_char_p]),
+    ("d88_disk_raw", _size, [_handle, _int, ctypes.c_void_p, _size]),
+    ("d88_disk_content", _int, [_handle, _int, CONTENT_SINK,
+                                ctypes.c_void_p]),
 ]
 for _name, _result, _args in _PROTOTYPES:
     try:
