@@ -122,6 +122,39 @@ run_on_sample() {
   fi
 }
 
+# Runs d88 $1 (then the words of $2..., an emulator or env) on the sample
+# image: the first line of its --version names it with the project's
+# version, and its listing names the four disks in their order and is,
+# byte for byte, the native build's.
+run_d88_on_sample() {
+  local d88=$1 native=$PWD/build/d88 dir version
+  shift
+  dir=$(new_scratch)
+  make_sample "$dir/sample.d88"
+  version=$("$@" "$d88" --version </dev/null | head -n 1)
+  if [ "$version" != "d88 $(project_version)" ]; then
+    echo "$d88 --version begins $(printf %q "$version")" >&2
+    exit 1
+  fi
+  (cd "$dir" && "$native" list sample.d88 >native.txt &&
+    "$@" "$d88" list sample.d88 </dev/null >list.txt)
+  expect_sample_disks "$dir/list.txt"
+  if ! cmp "$dir/native.txt" "$dir/list.txt"; then
+    echo "$d88 lists the sample otherwise than $native" >&2
+    exit 1
+  fi
+}
+
+# Fails unless file $1 names the sample image's four disks, in their order.
+expect_sample_disks() {
+  if [ "$(grep -oE '\<(BLANK|SYSTEM|SCENARIO|CAMPAIGN)\>' "$1" | uniq |
+      tr '\n' ' ')" != 'BLANK SYSTEM SCENARIO CAMPAIGN ' ]; then
+    echo "$1 does not name the sample's four disks in order:" >&2
+    cat "$1" >&2
+    exit 1
+  fi
+}
+
 # Fails unless file $1 holds exactly the message of a tool that cannot
 # read archives.
 expect_no_archive_support() {

@@ -52,31 +52,6 @@ expect_utils_relations() {
   fi
 }
 
-# Fails unless d88 runs on the sample image, with the libd88 it is given:
-# $1 is the program, then the words that start it (an emulator, env). Its
-# first line of --version names it and the project's version, and its
-# listing of the sample names the four disks in their order.
-run_d88_on_sample() {
-  local d88=$1 dir
-  shift
-  dir=$(new_scratch)
-  make_sample "$dir/sample.d88"
-  [ "$("$@" "$d88" --version </dev/null | head -n 1)" = \
-    "d88 $(project_version)" ]
-  (cd "$dir" && "$@" "$d88" list sample.d88 >list.txt)
-  expect_sample_disks "$dir/list.txt"
-}
-
-# Fails unless file $1 names the sample image's four disks, in their order.
-expect_sample_disks() {
-  if [ "$(grep -oE '\<(BLANK|SYSTEM|SCENARIO|CAMPAIGN)\>' "$1" | uniq |
-      tr '\n' ' ')" != 'BLANK SYSTEM SCENARIO CAMPAIGN ' ]; then
-    echo "$1 does not name the sample's four disks in order:" >&2
-    cat "$1" >&2
-    exit 1
-  fi
-}
-
 # Unpacks d88-utils $1 beside libd88-1 $2 and runs its d88 with that
 # library alone.
 unpacked_utils() {

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # needs: native
 # The Windows build: the suite under Wine, the .exe's imports, and the
-# .zip package unpacked and run on the sample.
+# .zip package unpacked and its two programs run on the sample.
 job_windows() {
   echo "== Windows build, tests under Wine, .zip package"
   install_packages g++-mingw-w64-x86-64 wine wine64 googletest \
@@ -20,19 +20,37 @@ job_windows() {
   cross_suite win cmake/mingw-w64.cmake -DD88EXTRACT_ARCHIVES=ON \
     -DD88EXTRACT_STATIC_ARCHIVES="$archives"
   expect_windows_imports build-win/d88extract.exe
+  expect_windows_imports build-win/d88.exe
   rm -f build-win/d88extract-*-win64.zip
   cmake --build build-win --target package
-  local zip unzipped exe
+  local zip unzipped exe note
   zip=$(only_match 'build-win/d88extract-*-win64.zip')
   unzip -l "$zip"
+  expect_zip_files "$zip"
   unzipped=$(new_scratch)
   unzip -q "$zip" -d "$unzipped"
   exe=$(only_match "$unzipped/*/d88extract.exe")
-  # The note speaks Japanese first, in UTF-8.
-  grep -q '実行のしかた' "$(only_match "$unzipped/*/README-Windows.txt")"
+  # The note speaks Japanese first, in UTF-8, and tells of both programs.
+  note=$(only_match "$unzipped/*/README-Windows.txt")
+  grep -q '実行のしかた' "$note"
+  grep -q 'd88\.exe list' "$note"
   [ "$(wine "$exe" --version </dev/null 2>/dev/null | head -n 1)" = \
     "d88extract $(project_version)" ]
   run_on_sample "$exe" wine
+  run_d88_on_sample "$(only_match "$unzipped/*/d88.exe")" wine
+}
+
+# Fails unless the .zip $1 holds exactly the two programs, the note, the
+# README and the licence, in one folder named like the .zip.
+expect_zip_files() {
+  local top
+  top=$(basename "$1" .zip)
+  if [ "$(unzip -Z1 "$1" | sort)" != "$(printf '%s\n' "$top/LICENSE" \
+      "$top/README-Windows.txt" "$top/README.md" "$top/d88.exe" \
+      "$top/d88extract.exe" | sort)" ]; then
+    echo "$1 holds other files than the programs, the notes and the licence" >&2
+    exit 1
+  fi
 }
 
 # One Wine prefix and one wineserver for the rest of the job keep every
