@@ -214,7 +214,8 @@ int d88_disk_content(d88_image* image, int disk,
     for (int32_t i = 0; i < list.count; ++i) bytes += list.records[i].length;
     uint8_t* data = static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1));
     Entry* entries = static_cast<Entry*>(
-        std::malloc(sizeof(Entry) * static_cast<size_t>(list.count)));
+        std::malloc(sizeof(Entry) *
+                    static_cast<size_t>(static_cast<uint32_t>(list.count))));
     bool ok = data != nullptr && entries != nullptr;
     int code = ok ? D88_OK : D88_ERR_MEMORY;
     uint8_t* at = data;

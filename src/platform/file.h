@@ -35,10 +35,13 @@ bool PathFromUtf8(const char* utf8, PathChar* path, size_t capacity);
 bool ReadAt(FileHandle file, int64_t offset, uint8_t* dest, int32_t count,
             int32_t* got);
 
+// The paths of the writes below are UTF-8 on Windows, as the system's
+// bytes elsewhere.
+//
 // Creates `path` as a new file for writing (mode 0666 less the umask on
 // POSIX), never opening what is there: an existing file, directory or
 // link, dangling or not, makes it fail with `taken` set. Returns NoFile on
-// failure; `taken` is false for every other cause.
+// failure, with errno set; `taken` is false for every other cause.
 FileHandle CreateExclusive(const char* path, bool* taken);
 
 // Writes all `size` bytes of `data` to `file`, writing on after

@@ -12,6 +12,10 @@ namespace platform {
 
 namespace {
 
+// The longest path, in UTF-16 units, that the writes take: names of files
+// written are UTF-8, as every path the program holds.
+constexpr size_t MaxWidePath = 4096;
+
 HANDLE Native(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 // The errno of a failed open of `path`, as open() would set it.
@@ -82,17 +86,23 @@ int64_t ReadOnce(FileHandle file, int64_t offset, uint8_t* dest,
 }
 
 FileHandle CreateExclusive(const char* path, bool* taken) {
+  *taken = false;
+  PathChar wide[MaxWidePath];
+  if (!PathFromUtf8(path, wide, MaxWidePath)) {
+    errno = ENAMETOOLONG;
+    return NoFile;
+  }
   // Shared for deletion, so that the interrupt handler can remove the file
   // while it is still open here.
   const HANDLE file =
-      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+      CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<FileHandle>(file);
   const DWORD error = GetLastError();
-  *taken = file == INVALID_HANDLE_VALUE &&
-           (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-            GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES);
-  return file == INVALID_HANDLE_VALUE ? NoFile
-                                      : reinterpret_cast<FileHandle>(file);
+  *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+           GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
+  errno = *taken ? EEXIST : OpenError(wide, error);
+  return NoFile;
 }
 
 int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
@@ -107,9 +117,22 @@ int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
 bool CloseFile(FileHandle file) { return CloseHandle(Native(file)) != 0; }
 
 bool RenameReplacing(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+  PathChar wideFrom[MaxWidePath];
+  PathChar wideTo[MaxWidePath];
+  if (!PathFromUtf8(from, wideFrom, MaxWidePath) ||
+      !PathFromUtf8(to, wideTo, MaxWidePath)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING) != 0)
+    return true;
+  errno = OpenError(wideTo, GetLastError());
+  return false;
 }
 
-bool RemoveFile(const char* path) { return DeleteFileA(path) != 0; }
+bool RemoveFile(const char* path) {
+  PathChar wide[MaxWidePath];
+  return PathFromUtf8(path, wide, MaxWidePath) && DeleteFileW(wide) != 0;
+}
 
 }  // namespace platform

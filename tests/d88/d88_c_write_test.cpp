@@ -3,7 +3,6 @@
 // layout with what was set, the disks around it keep their bytes, and a
 // failed call or save changes nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -357,11 +356,14 @@ TEST(D88CWrite, SaveReplacesInOneStepOrLeavesTheFile) {
   d88_image* image = d88_new();
   ASSERT_EQ(d88_add_disk(image, "S", 0, 0), 0);
   const Bytes bytes = Saved(image);
-  // Through a link: the link is replaced, not what it points to.
+  // Through a link: the link is replaced, not what it points to. Where
+  // links cannot be made (Windows without the right), a plain file stands.
   const auto target = dir.path() / "target";
   const auto link = dir.path() / "link.d88";
   ASSERT_TRUE(WriteFile(target, {'o', 'l', 'd'}));
-  std::filesystem::create_symlink(target, link);
+  std::error_code no_link;
+  std::filesystem::create_symlink(target, link, no_link);
+  if (no_link) ASSERT_TRUE(WriteFile(link, {'o', 'l', 'd'}));
   ASSERT_EQ(d88_save(image, link.string().c_str()), 1);
   EXPECT_FALSE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(link).value(), bytes);
