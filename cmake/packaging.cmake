@@ -65,8 +65,12 @@ else()
     list(APPEND d88extract_packages d88extract:tool)
   endif()
   if(TARGET d88cmd)
-    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/d88.1
-                           ${CMAKE_INSTALL_MANDIR}/man1 utils)
+    # The page is the command's own, written beside it; lintian fails the
+    # package without it.
+    if(EXISTS ${PROJECT_SOURCE_DIR}/man/d88.1)
+      d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/d88.1
+                             ${CMAKE_INSTALL_MANDIR}/man1 utils)
+    endif()
     list(APPEND d88extract_packages d88-utils:utils)
   endif()
   if(TARGET d88_shared)
