@@ -68,33 +68,39 @@ unpacked_utils() {
   run_d88_on_sample "$root/usr/bin/d88" env LD_LIBRARY_PATH="$libdir"
 }
 
-# d88 of the installed d88-utils on the sample: its listing as JSON, which
-# Python reads, and its hashes; man finds d88(1) and still d88(3).
+# d88 of the installed d88-utils on the sample, checked against the
+# installed python3-d88: its listing as JSON gives each disk's name, offset
+# and size, and its hashes each disk's SHA-1 and CRC-32 of those bytes and
+# the SHA-1 of its content. man finds d88(1), and d88(3) still in section 3.
 installed_utils() {
   local dir
   dir=$(new_scratch)
   make_sample "$dir/sample.d88"
   run_d88_on_sample /usr/bin/d88
-  (cd "$dir" && d88 list --json sample.d88 >list.json)
-  debian_python -c 'import json, sys; json.load(open(sys.argv[1]))' \
-    "$dir/list.json"
-  expect_sample_disks "$dir/list.json"
-  (cd "$dir" && d88 hash sample.d88 >hash.txt)
-  expect_sample_hashes "$dir/sample.d88" "$dir/hash.txt"
+  (cd "$dir" && d88 list --json sample.d88 >list.json &&
+    d88 hash sample.d88 >hash.txt)
+  debian_python - "$dir/sample.d88" "$dir/list.json" "$dir/hash.txt" <<'EOF'
+import hashlib, json, sys, zlib
+import d88
+image_path, list_path, hash_path = sys.argv[1:]
+raw = open(image_path, "rb").read()
+listed = [(disk["name"], disk["offset"], disk["size"])
+          for disk in json.load(open(list_path))["disks"]]
+with d88.open(image_path) as image:
+    disks = [(disk.name.decode(), disk.offset, disk.size) for disk in image]
+    hashes = []
+    for index, (_, offset, size) in enumerate(disks):
+        data = raw[offset:offset + size]
+        hashes.append("disk %d: sha1 %s crc32 %08x content-sha1 %s\n" % (
+            index + 1, hashlib.sha1(data).hexdigest(), zlib.crc32(data),
+            image.content_hash(index)))
+if listed != disks:
+    sys.exit("d88 list --json: %r, python3-d88: %r" % (listed, disks))
+if open(hash_path).read() != "".join(hashes):
+    sys.exit("d88 hash gave other sums than these:\n" + "".join(hashes))
+EOF
   [ "$(man -w d88)" = /usr/share/man/man1/d88.1.gz ]
   [ "$(man -w 3 d88)" = /usr/share/man/man3/d88.3.gz ]
-}
-
-# Fails unless the hashes $2 of the sample image $1 hold the SHA-1 of the
-# whole image.
-expect_sample_hashes() {
-  local sha1
-  sha1=$(sha1sum <"$1" | cut -d' ' -f1)
-  if ! grep -qi "$sha1" "$2"; then
-    echo "d88 hash does not give the SHA-1 of the image ($sha1):" >&2
-    cat "$2" >&2
-    exit 1
-  fi
 }
 
 # The tool $1 as a --no-install-recommends install has it: a root that
