@@ -1,5 +1,6 @@
 // d88 convert: a raw image (sectors back to back) to a one-disk D88, or a
 // one-disk D88 to a raw image, as OUT's extension asks.
+#include <cinttypes>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ int RawToD88(const char* in, const char* out) {
   if (!image) return StatusFailed;
   if (d88_add_raw_disk(image.get(), bytes.data(), bytes.size(), nullptr) < 0) {
     if (d88_error(image.get()) == D88_ERR_ARGUMENT)
-      Complain(in, "not a raw image: %zu bytes is no size of one",
-               bytes.size());
+      Complain(in, "not a raw image: %" PRIu64 " bytes is no size of one",
+               static_cast<uint64_t>(bytes.size()));
     else
       Complain(in, "cannot convert: %s", ErrorText(image.get()));
     return StatusFailed;

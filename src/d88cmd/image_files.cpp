@@ -4,6 +4,7 @@
 #include "d88cmd/image_files.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -96,7 +97,8 @@ bool ReadWholeFile(const char* path, size_t limit,
     return false;
   }
   if (done > limit) {
-    Complain(path, "too large: more than %zu bytes", limit);
+    Complain(path, "too large: more than %" PRIu64 " bytes",
+             static_cast<uint64_t>(limit));
     return false;
   }
   bytes->resize(done);

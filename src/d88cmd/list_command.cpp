@@ -75,14 +75,16 @@ void PrintTextDisk(const d88_image* image, int disk, const d88_disk_info& info,
                    const std::vector<Track>& tracks, bool records) {
   std::printf(
       "disk %d: name \"%s\", media 0x%02x, write protect %s, offset "
-      "%" PRIu64 ", size %" PRIu32 ", %zu tracks, %zu records\n",
+      "%" PRIu64 ", size %" PRIu32 ", %" PRIu64 " tracks, %" PRIu64
+      " records\n",
       disk + 1, DiskName(image, disk).c_str(), info.media,
       info.write_protected ? "on" : "off", info.offset, info.size,
-      tracks.size(), RecordCount(tracks));
+      static_cast<uint64_t>(tracks.size()),
+      static_cast<uint64_t>(RecordCount(tracks)));
   if (!records) return;
   for (const Track& track : tracks) {
-    std::printf("  track %d at %" PRIu32 ": %zu records\n", track.track,
-                track.offset, track.records.size());
+    std::printf("  track %d at %" PRIu32 ": %" PRIu64 " records\n", track.track,
+                track.offset, static_cast<uint64_t>(track.records.size()));
     for (const d88_record& r : track.records)
       std::printf(
           "    C %u H %u R %u N %u, count %u, density 0x%02x, deleted "
