@@ -219,9 +219,10 @@ D88_API int d88_read_failed(const d88_image* image);
 D88_API int d88_truncated(const d88_image* image);
 
 /* Where the latest call's failure lies, for the calls that name one
- * (d88_disk_raw): its disk, track and sector ID (disk, track, c, h, r, n;
- * index -1 and the other fields 0 where the sector is missing) in `out`,
- * and 1; 0 when the latest call named none. */
+ * (d88_disk_raw, d88_merge): its disk, track and sector ID (disk, track,
+ * c, h, r, n; index -1 where the sector is missing, track -1 where a whole
+ * disk is at fault; the other fields 0) in `out`, and 1; 0 when the latest
+ * call named none. */
 D88_API int d88_error_sector(const d88_image* image, d88_record* out);
 
 /* Writing. Any image, opened from a file or from memory or new, can be
@@ -354,6 +355,68 @@ D88_API int d88_disk_content(d88_image* image, int disk,
                              void (*sink)(const void* bytes, size_t size,
                                           void* context),
                              void* context);
+
+/* Several dumps of one disk, merged sector by sector on each dump's own
+ * verdict. The dumps' disks are matched by position (disk i of each); on
+ * each track, every sector ID (C, H, R, N) that any dump holds is a
+ * sector, and each dump that holds it gives one candidate: its first
+ * record of that ID on the track. A candidate is good when its status is
+ * 0x00 or 0x10, unless its dump holds that ID again on the track with
+ * other data. Where the good candidates agree, that copy is taken (the
+ * earliest dump's); where they differ, the copy most of them hold (a tie:
+ * the earliest dump's), a conflict; where none is good, the copy most
+ * dumps hold, with its failed status, still bad.
+ *
+ * The merged track keeps the first dump's records in their order, each
+ * ID's first record with the chosen copy's data, status and deleted mark
+ * (a later record of the ID as the first dump holds it), then the sectors
+ * that only later dumps hold, in the order they come; every record's
+ * count is the records the track then holds. Each disk is written in the
+ * canonical layout, its header's first 28 bytes the first dump's. */
+enum d88_merge_what {
+  D88_MERGE_MENDED = 1, /* taken from a dump other than the first */
+  D88_MERGE_CONFLICT,   /* good copies differ: the most held taken */
+  D88_MERGE_BAD         /* no dump holds a good copy */
+};
+
+typedef struct d88_merge_sector {
+  int what;           /* an enum d88_merge_what */
+  int disk, track;    /* where */
+  uint8_t c, h, r, n; /* the sector's ID */
+  int taken;          /* the dump whose copy was taken, from 0 */
+  uint64_t good;      /* bit i set: dump i holds a good copy */
+} d88_merge_sector;
+
+typedef struct d88_merge_summary {
+  int sectors;   /* sectors of every disk */
+  int mended;    /* taken from a dump other than the first, no conflict */
+  int conflicts; /* good copies that differ */
+  int bad;       /* no good copy anywhere */
+} d88_merge_summary;
+
+typedef struct d88_merge_report d88_merge_report;
+
+/* Merges the `count` dumps (2 to 64) into a new image, and sets `*report`
+ * (when `report` is not NULL) to what it did, every sector mended, in
+ * conflict or still bad, in disk, track and record order. NULL, with
+ * `*report` NULL and the error on dumps[0] (or errno EINVAL where there is
+ * no dumps[0]), on a failure: D88_ERR_ARGUMENT for fewer than 2 dumps or
+ * more than 64, D88_ERR_GEOMETRY for dumps of different disk counts, a
+ * disk of another media byte, or a sector (C, H, R) held with another N or
+ * data length (d88_error_sector names it: its disk, track and ID, in the
+ * dump where it first differs). */
+D88_API d88_image* d88_merge(d88_image* const* dumps, int count,
+                             d88_merge_report** report);
+/* The sectors a report lists; 0 for NULL. */
+D88_API int d88_merge_count(const d88_merge_report* report);
+/* Sector `i` of the report into `out`: 1, or 0 for no such one. */
+D88_API int d88_merge_entry(const d88_merge_report* report, int i,
+                            d88_merge_sector* out);
+/* The report's counts into `out`: 1, or 0 for a NULL report or `out`. */
+D88_API int d88_merge_totals(const d88_merge_report* report,
+                             d88_merge_summary* out);
+/* Frees a report; NULL is fine. */
+D88_API void d88_merge_free(d88_merge_report* report);
 
 /* What a check of an image finds. */
 enum d88_finding_kind {

@@ -363,7 +363,9 @@ TEST(D88CWrite, SaveReplacesInOneStepOrLeavesTheFile) {
   ASSERT_TRUE(WriteFile(target, {'o', 'l', 'd'}));
   std::error_code no_link;
   std::filesystem::create_symlink(target, link, no_link);
-  if (no_link) ASSERT_TRUE(WriteFile(link, {'o', 'l', 'd'}));
+  if (no_link) {
+    ASSERT_TRUE(WriteFile(link, {'o', 'l', 'd'}));
+  }
   ASSERT_EQ(d88_save(image, link.string().c_str()), 1);
   EXPECT_FALSE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(link).value(), bytes);

@@ -1,0 +1,227 @@
+// Merging one track of several dumps.
+#include "d88/merge_track.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace d88 {
+
+namespace {
+
+template <typename T>
+bool Resize(T** array, size_t count) {
+  void* larger = std::realloc(*array, sizeof(T) * (count > 0 ? count : 1));
+  if (larger == nullptr) return false;
+  *array = static_cast<T*>(larger);
+  return true;
+}
+
+bool SameId(const TrackRecord& a, const MergedSector& b) {
+  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
+}
+
+}  // namespace
+
+MergeTrack::~MergeTrack() {
+  for (Dump& dump : dumpTracks) {
+    std::free(dump.data);
+    std::free(dump.starts);
+    std::free(dump.lengths);
+    std::free(dump.sector);
+  }
+  std::free(sectors);
+  std::free(candidates);
+}
+
+bool MergeTrack::ReadDump(d88_image* image, int track, Dump* dump) {
+  D88Image& reader = image->reader;
+  if (!ListTrack(reader, track, &dump->list)) return false;
+  const int32_t count = dump->list.count;
+  if (count > dump->capacity) {
+    if (!Resize(&dump->starts, count) || !Resize(&dump->lengths, count) ||
+        !Resize(&dump->sector, count))
+      return false;
+    dump->capacity = count;
+  }
+  size_t bytes = 0;
+  for (int32_t i = 0; i < count; ++i) bytes += dump->list.records[i].length;
+  if (bytes > dump->dataCapacity) {
+    if (!Resize(&dump->data, bytes)) return false;
+    dump->dataCapacity = bytes;
+  }
+  size_t at = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const TrackRecord& record = dump->list.records[i];
+    const int32_t got =
+        reader.ReadRecord(record, dump->data + at, record.length);
+    dump->starts[i] = static_cast<int32_t>(at);
+    dump->lengths[i] = got;
+    at += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+int32_t MergeTrack::SectorOf(const TrackRecord& record, int count) {
+  for (int k = 0; k < sectorCount; ++k)
+    if (SameId(record, sectors[k])) return k;
+  if (sectorCount == sectorCapacity) {
+    const int grown = sectorCapacity > 0 ? sectorCapacity * 2 : 64;
+    if (!Resize(&sectors, grown) ||
+        !Resize(&candidates, static_cast<size_t>(grown) * MaxDumps))
+      return -1;
+    sectorCapacity = grown;
+  }
+  MergedSector& sector = sectors[sectorCount];
+  sector = MergedSector();
+  sector.c = record.c;
+  sector.h = record.h;
+  sector.r = record.r;
+  sector.n = record.n;
+  for (int d = 0; d < count; ++d) Candidate(sectorCount, d) = -1;
+  return sectorCount++;
+}
+
+bool MergeTrack::SameData(int d, int32_t i, int e, int32_t j) const {
+  const Dump& a = dumpTracks[d];
+  const Dump& b = dumpTracks[e];
+  return a.lengths[i] == b.lengths[j] &&
+         std::memcmp(a.data + a.starts[i], b.data + b.starts[j],
+                     static_cast<size_t>(a.lengths[i])) == 0;
+}
+
+bool MergeTrack::Repeated(int d, int32_t candidate) const {
+  const Dump& dump = dumpTracks[d];
+  for (int32_t i = candidate + 1; i < dump.list.count; ++i)
+    if (dump.sector[i] == dump.sector[candidate] &&
+        (dump.list.records[i].length != dump.list.records[candidate].length ||
+         !SameData(d, i, d, candidate)))
+      return true;
+  return false;
+}
+
+void MergeTrack::Choose(int k, int count) {
+  MergedSector& sector = sectors[k];
+  bool good[MaxDumps];
+  for (int d = 0; d < count; ++d) {
+    const int32_t i = Candidate(k, d);
+    const Dump& dump = dumpTracks[d];
+    good[d] = i >= 0 && !dump.list.records[i].Failed() &&
+              dump.lengths[i] == dump.list.records[i].length && !Repeated(d, i);
+    if (good[d]) sector.good |= uint64_t{1} << d;
+  }
+  // The copy most candidates hold: of the good ones, else of all; the
+  // earliest dump's on a tie.
+  const bool anyGood = sector.good != 0;
+  int best = -1;
+  int bestVotes = 0;
+  for (int d = 0; d < count; ++d) {
+    if (Candidate(k, d) < 0 || (anyGood && !good[d])) continue;
+    int votes = 0;
+    for (int e = 0; e < count; ++e)
+      if (Candidate(k, e) >= 0 && (!anyGood || good[e]) &&
+          SameData(d, Candidate(k, d), e, Candidate(k, e)))
+        ++votes;
+    if (votes > bestVotes) {
+      best = d;
+      bestVotes = votes;
+    }
+  }
+  sector.taken = best;
+  for (int d = 0; anyGood && d < count; ++d)
+    if (good[d] && !SameData(d, Candidate(k, d), best, Candidate(k, best)))
+      sector.conflict = true;
+}
+
+bool MergeTrack::Write(d88_image* const* dumps, int d, int32_t i, int from,
+                       int32_t fromIndex, uint16_t count,
+                       DiskBuilder* builder) {
+  const TrackRecord& record = dumpTracks[d].list.records[i];
+  const Dump& source = dumpTracks[from];
+  const TrackRecord& copy = source.list.records[fromIndex];
+  uint8_t* header = builder->Extend(SectorHeaderSize);
+  if (header == nullptr) return true;  // the builder reports it
+  if (!ReadRun(*dumps[d]->reader.Source(), record.offset, header,
+               SectorHeaderSize))
+    return false;
+  const int32_t length = source.lengths[fromIndex];
+  header[SectorCountOffset] = static_cast<uint8_t>(count);
+  header[SectorCountOffset + 1] = static_cast<uint8_t>(count >> 8);
+  header[DeletedMarkOffset] = copy.deleted;
+  header[SectorStatusOffset] = copy.status;
+  header[DataLengthOffset] = static_cast<uint8_t>(length);
+  header[DataLengthOffset + 1] = static_cast<uint8_t>(length >> 8);
+  builder->Append(source.data + source.starts[fromIndex],
+                  static_cast<size_t>(length));
+  return true;
+}
+
+int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
+                      DiskBuilder* builder, MergeFault* fault) {
+  sectorCount = 0;
+  for (int d = 0; d < count; ++d) {
+    Dump& dump = dumpTracks[d];
+    if (!ReadDump(dumps[d], track, &dump)) return D88_ERR_MEMORY;
+    if (dumps[d]->reader.Trouble() == ReadTrouble::Failed) return D88_ERR_IO;
+    for (int32_t i = 0; i < dump.list.count; ++i) {
+      const int32_t k = SectorOf(dump.list.records[i], count);
+      if (k < 0) return D88_ERR_MEMORY;
+      dump.sector[i] = k;
+      if (Candidate(k, d) < 0) Candidate(k, d) = i;
+    }
+  }
+  // Another geometry: a sector's candidates of other lengths, or a (C, H,
+  // R) that one dump holds with an N alone and another with another.
+  for (int k = 0; k < sectorCount; ++k) {
+    const MergedSector& sector = sectors[k];
+    int32_t length = -1;
+    for (int d = 0; d < count; ++d) {
+      const int32_t i = Candidate(k, d);
+      if (i < 0) continue;
+      const int32_t own = dumpTracks[d].list.records[i].length;
+      bool differs = length >= 0 && own != length;
+      if (length < 0) length = own;
+      for (int j = 0; !differs && j < sectorCount; ++j) {
+        const MergedSector& other = sectors[j];
+        if (j == k || other.c != sector.c || other.h != sector.h ||
+            other.r != sector.r || Candidate(j, d) >= 0)
+          continue;
+        for (int e = 0; e < count && !differs; ++e)
+          differs = Candidate(j, e) >= 0 && Candidate(k, e) < 0;
+      }
+      if (differs) {
+        fault->c = sector.c;
+        fault->h = sector.h;
+        fault->r = sector.r;
+        fault->n = sector.n;
+        return D88_ERR_GEOMETRY;
+      }
+    }
+  }
+  for (int k = 0; k < sectorCount; ++k) Choose(k, count);
+
+  // The first dump's records in their order, then the sectors it lacks.
+  const Dump& first = dumpTracks[0];
+  int total = first.list.count;
+  for (int k = 0; k < sectorCount; ++k)
+    if (Candidate(k, 0) < 0) ++total;
+  if (total > 0xFFFF) return D88_ERR_ARGUMENT;
+  const uint16_t records = static_cast<uint16_t>(total);
+  for (int32_t i = 0; i < first.list.count; ++i) {
+    const int32_t k = first.sector[i];
+    const bool chosen = Candidate(k, 0) == i;
+    const int from = chosen ? sectors[k].taken : 0;
+    const int32_t fromIndex = chosen ? Candidate(k, from) : i;
+    if (!Write(dumps, 0, i, from, fromIndex, records, builder))
+      return D88_ERR_TRUNCATED;
+  }
+  for (int k = 0; k < sectorCount; ++k) {
+    if (Candidate(k, 0) >= 0) continue;
+    const int from = sectors[k].taken;
+    if (!Write(dumps, from, Candidate(k, from), from, Candidate(k, from),
+               records, builder))
+      return D88_ERR_TRUNCATED;
+  }
+  return D88_OK;
+}
+
+}  // namespace d88

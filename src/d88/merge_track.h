@@ -1,0 +1,86 @@
+// One track of several dumps of a disk merged: each sector ID's candidates,
+// the dumps' verdicts on them, the copy chosen, and the track written.
+#ifndef D88_MERGE_TRACK_H_
+#define D88_MERGE_TRACK_H_
+
+#include <cstdint>
+
+#include "d88/c_handle.h"
+#include "d88/disk_builder.h"
+#include "d88/image_edits.h"
+
+namespace d88 {
+
+// Where the dumps part: a disk, and a track and sector ID where there is
+// one (-1 and 0 where not).
+struct MergeFault {
+  int disk = -1;
+  int track = -1;
+  uint8_t c = 0, h = 0, r = 0, n = 0;
+};
+
+// One sector ID of a merged track and what the merge made of it.
+struct MergedSector {
+  uint8_t c = 0, h = 0, r = 0, n = 0;
+  int taken = 0;      // the dump whose copy was taken
+  uint64_t good = 0;  // bit d: dump d holds a good copy
+  bool conflict = false;
+};
+
+class MergeTrack {
+ public:
+  static constexpr int MaxDumps = 64;
+
+  MergeTrack() = default;
+  ~MergeTrack();
+  MergeTrack(const MergeTrack&) = delete;
+  MergeTrack& operator=(const MergeTrack&) = delete;
+
+  // Merges track `track` of the disk selected on each of the `count` dumps
+  // into `builder` (its track begun). D88_OK, or an error code: for
+  // D88_ERR_GEOMETRY, `fault` names the sector.
+  int Merge(d88_image* const* dumps, int count, int track, DiskBuilder* builder,
+            MergeFault* fault);
+
+  // The sector IDs of the track last merged, in the order they were met.
+  int Sectors() const { return sectorCount; }
+  const MergedSector& Sector(int i) const { return sectors[i]; }
+
+ private:
+  // A dump's records of the track, and what was read of each one's data.
+  struct Dump {
+    RecordList list;
+    uint8_t* data = nullptr;  // every record's data, back to back
+    size_t dataCapacity = 0;
+    int32_t* starts = nullptr;   // per record: where its data lies in `data`
+    int32_t* lengths = nullptr;  // per record: the bytes read of it
+    int32_t* sector = nullptr;   // per record: its sector ID's index
+    int32_t capacity = 0;
+  };
+
+  bool ReadDump(d88_image* image, int track, Dump* dump);
+  // The index of the sector of `record`'s ID, added where new; -1 when
+  // memory cannot be had.
+  int32_t SectorOf(const TrackRecord& record, int count);
+  bool SameData(int d, int32_t i, int e, int32_t j) const;
+  // Whether dump `d` holds its candidate's ID again with other data.
+  bool Repeated(int d, int32_t candidate) const;
+  void Choose(int k, int count);
+  // Appends record `i` of dump `d`: its header as stored, but for the
+  // count, the length of the data written and, for a chosen copy, the
+  // status and deleted mark of `from`.
+  bool Write(d88_image* const* dumps, int d, int32_t i, int from,
+             int32_t fromIndex, uint16_t count, DiskBuilder* builder);
+  int32_t& Candidate(int k, int d) { return candidates[k * MaxDumps + d]; }
+  int32_t Candidate(int k, int d) const { return candidates[k * MaxDumps + d]; }
+
+  Dump dumpTracks[MaxDumps];
+  MergedSector* sectors = nullptr;
+  int32_t* candidates = nullptr;  // per sector and dump: a record, or -1
+  int sectorCount = 0;
+  int sectorCapacity = 0;
+};
+
+}  // namespace d88
+
+#endif  // D88_MERGE_TRACK_H_
