@@ -243,7 +243,7 @@ int d88_remove_disk(d88_image* image, int disk) {
   d88::DiskInfo info;
   if (!image->reader.GetDisk(disk, &info)) return Finish(image, D88_ERR_IO, 0);
   const int64_t size = image->edits.Size();
-  int64_t end = info.offset + (info.size > 0 ? info.size : 0);
+  int64_t end = info.offset + static_cast<uint32_t>(info.size);
   if (end > size) end = size;
   if (!image->edits.Replace(info.offset, end, nullptr, 0))
     return Finish(image, D88_ERR_MEMORY, 0);

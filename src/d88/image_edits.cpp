@@ -202,7 +202,7 @@ int AppendDisk(d88_image* image, uint8_t* block, int64_t size) {
       std::free(block);
       return Finish(image, D88_ERR_IO, -1);
     }
-    end = last.offset + (last.size > 0 ? last.size : 0);
+    end = last.offset + static_cast<uint32_t>(last.size);
   }
   if (count >= MaxDisks || (count > 0 && end <= 0)) {
     std::free(block);

@@ -389,6 +389,30 @@ TEST(D88CWrite, SaveReplacesInOneStepOrLeavesTheFile) {
   d88_close(image);
 }
 
+TEST(D88CWrite, LastDiskOfTwoGibibytesIsNeitherOverwrittenNorKept) {
+  ImageBuilder two;
+  two.AddDisk(DiskWithTracks({0}, 1));
+  two.AddDisk(DiskWithTracks({0}, 2));
+  std::vector<DiskLayout> where;
+  Bytes bytes = two.Build(&where);
+  // Disk 1's size field says 2 GiB: the file ends inside it.
+  const size_t field = where[1].start + 0x1C;
+  for (size_t i = 0; i < 4; ++i) bytes[field + i] = i == 3 ? 0x80 : 0x00;
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  ASSERT_EQ(d88_disk_count(image), 2);
+  // Behind a disk the file ends inside there is no place for another.
+  EXPECT_EQ(d88_add_disk(image, "NEW", 0, 0), -1);
+  EXPECT_EQ(d88_error(image), D88_ERR_TRUNCATED);
+  EXPECT_EQ(d88_copy_disk(image, image, 0), -1);
+  EXPECT_EQ(d88_error(image), D88_ERR_TRUNCATED);
+  EXPECT_EQ(Saved(image), bytes);
+  // Removed, it takes what the file holds of it.
+  ASSERT_EQ(d88_remove_disk(image, 1), 1);
+  EXPECT_EQ(d88_disk_count(image), 1);
+  EXPECT_EQ(Saved(image), Bytes(bytes.begin(), bytes.begin() + where[1].start));
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
