@@ -67,6 +67,19 @@ class Report(ctypes.Structure):
                 ("duplicate_sector", ctypes.c_int)]
 
 
+class MergeSector(ctypes.Structure):
+    _fields_ = [("what", ctypes.c_int), ("disk", ctypes.c_int),
+                ("track", ctypes.c_int), ("c", ctypes.c_uint8),
+                ("h", ctypes.c_uint8), ("r", ctypes.c_uint8),
+                ("n", ctypes.c_uint8), ("taken", ctypes.c_int),
+                ("good", ctypes.c_uint64)]
+
+
+class MergeSummary(ctypes.Structure):
+    _fields_ = [("sectors", ctypes.c_int), ("mended", ctypes.c_int),
+                ("conflicts", ctypes.c_int), ("bad", ctypes.c_int)]
+
+
 lib, library = _load()
 
 # d88_disk_content's sink: (bytes, size, context).
@@ -125,6 +138,14 @@ _PROTOTYPES = [
     ("d88_disk_raw", _size, [_handle, _int, ctypes.c_void_p, _size]),
     ("d88_disk_content", _int, [_handle, _int, CONTENT_SINK,
                                 ctypes.c_void_p]),
+    ("d88_merge", _handle, [ctypes.POINTER(_handle), _int,
+                            ctypes.POINTER(ctypes.c_void_p)]),
+    ("d88_merge_count", _int, [ctypes.c_void_p]),
+    ("d88_merge_entry", _int, [ctypes.c_void_p, _int,
+                               ctypes.POINTER(MergeSector)]),
+    ("d88_merge_totals", _int, [ctypes.c_void_p,
+                                ctypes.POINTER(MergeSummary)]),
+    ("d88_merge_free", None, [ctypes.c_void_p]),
 ]
 for _name, _result, _args in _PROTOTYPES:
     try:
