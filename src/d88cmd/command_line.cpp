@@ -14,7 +14,12 @@ namespace d88cmd {
 namespace {
 
 // The options a subcommand takes.
-enum Option { TakesRecords = 1, TakesJson = 2, TakesForce = 4 };
+enum Option {
+  TakesRecords = 1,
+  TakesJson = 2,
+  TakesForce = 4,
+  TakesDryRun = 8
+};
 
 struct Subcommand {
   const char* name;
@@ -34,11 +39,12 @@ const Subcommand Subcommands[] = {
     {"convert", 0, 2, 2, "IN OUT", RunConvert},
     {"hash", TakesJson, 1, 1, "[--json] IMAGE", RunHash},
     {"compare", 0, 2, 2, "IMAGE_A IMAGE_B", RunCompare},
+    {"merge", TakesDryRun, 3, -1, "[--dry-run] OUT DUMP DUMP...", RunMerge},
 };
 
 const char Summary[] =
-    "Lists, checks, splits, joins, converts, hashes and compares D88\n"
-    "floppy-disk images.\n"
+    "Lists, checks, splits, joins, converts, hashes, compares and merges\n"
+    "D88 floppy-disk images.\n"
     "\n"
     "  list      every disk; --records every record; --json as JSON\n"
     "  check     what is wrong in the image (status 1 when anything)\n"
@@ -48,6 +54,8 @@ const char Summary[] =
     "            back, by OUT's extension\n"
     "  hash      each disk's SHA-1 and CRC-32, and its content's SHA-1\n"
     "  compare   the sectors of two images (status 1 when they differ)\n"
+    "  merge     several dumps of one disk, sector by sector, into OUT\n"
+    "            (status 1 while a sector is in conflict or bad in all)\n"
     "\n"
     "Exit status: 0 success, 1 a finding or a difference, 2 a usage or\n"
     "I/O error. See d88(1).\n";
@@ -82,7 +90,8 @@ bool Parse(const Subcommand& command, int argc, char** argv,
       bool* flag;
     } known[] = {{"--records", TakesRecords, &invocation->records},
                  {"--json", TakesJson, &invocation->json},
-                 {"--force", TakesForce, &invocation->force}};
+                 {"--force", TakesForce, &invocation->force},
+                 {"--dry-run", TakesDryRun, &invocation->dryRun}};
     bool taken = false;
     if (std::strcmp(arg, "--") == 0) {
       options = false;

@@ -13,6 +13,7 @@ struct Invocation {
   bool records = false;  // --records
   bool json = false;     // --json
   bool force = false;    // --force
+  bool dryRun = false;   // --dry-run
   std::vector<const char*> operands;
 };
 
@@ -34,6 +35,10 @@ int RunHash(const Invocation& invocation);
 // compare A B: the sectors of each pair of disks; StatusFound when their
 // content differs.
 int RunCompare(const Invocation& invocation);
+// merge OUT DUMP DUMP...: the dumps merged sector by sector into OUT (not
+// written with `dryRun`), each sector mended, in conflict or bad told;
+// StatusFound while a conflict or a bad sector remains.
+int RunMerge(const Invocation& invocation);
 
 }  // namespace d88cmd
 
