@@ -14,6 +14,8 @@ job_windows() {
   rm -rf build-win
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
   cmake --build build-win --parallel
+  # Without the archive libraries too, d88.exe links zlib in.
+  expect_windows_imports build-win/d88.exe
   local archives
   archives=$(new_scratch)
   bash cmake/archive-libraries.sh windows "$archives"
