@@ -3,7 +3,8 @@
 # sample's and the cases' generators) serve the jobs that need native.
 job_native() {
   echo "== native build and tests"
-  cmake -S . -B build -DD88EXTRACT_TESTS=ON -DD88EXTRACT_ARCHIVES=ON &&
+  cmake -S . -B build -DD88EXTRACT_TESTS=ON -DD88EXTRACT_ARCHIVES=ON \
+    -DD88EXTRACT_D88_COMMAND=ON &&
     cmake --build build --parallel &&
     ctest --test-dir build --output-on-failure --no-tests=error
   # The tool needs the C library alone at start-up: no C++ runtime, and the
