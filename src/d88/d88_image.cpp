@@ -60,7 +60,7 @@ void D88Image::ScanDisks() {
         stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
       break;
     diskSizes[diskCount] = ReadLE32(header + DiskSizeOffset);
-    position += diskSizes[diskCount];
+    position += static_cast<uint32_t>(diskSizes[diskCount]);
     ++diskCount;
   }
   if (diskCount < MaxDisks || position <= diskOffsets[MaxDisks - 1]) return;

@@ -413,6 +413,23 @@ TEST(D88CWrite, LastDiskOfTwoGibibytesIsNeitherOverwrittenNorKept) {
   d88_close(image);
 }
 
+TEST(D88CWrite, SizeFieldOverTwoGibibytesLeadsNoScanBack) {
+  ImageBuilder two;
+  two.AddDisk(DiskWithTracks({0, 1, 2}, 1));
+  two.AddDisk(DiskWithTracks({0}, 2)).sizeField = -4096;  // 0xFFFFF000
+  const Bytes bytes = two.Build();
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  // Read as a step back, the size field would find a disk inside disk 0.
+  EXPECT_EQ(d88_disk_count(image), 2);
+  // Nor does a disk 0 formatted larger bring one in behind disk 1.
+  ASSERT_EQ(d88_format_disk(image, 0, 8, 16, 1, 0, 0xE5), 1);
+  const Bytes saved = Saved(image);
+  d88_image* again = d88_open_memory(saved.data(), saved.size());
+  EXPECT_EQ(d88_disk_count(again), 2);
+  d88_close(again);
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
