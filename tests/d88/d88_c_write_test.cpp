@@ -430,6 +430,59 @@ TEST(D88CWrite, SizeFieldOverTwoGibibytesLeadsNoScanBack) {
   d88_close(image);
 }
 
+TEST(D88CWrite, SameLengthWriteOnAFileKeepsTheNextDisk) {
+  ImageBuilder two;
+  Disk& first = two.AddDisk(DiskWithTracks({0}, 1));
+  // Its last sector's length field says 256 where disk 0 holds 156 bytes:
+  // the other 100 are disk 1's header.
+  SectorRecord& last = first.tracks[0].back();
+  last.data.resize(156);
+  last.dataLength = 256;
+  two.AddDisk(DiskWithTracks({0}, 2));
+  std::vector<DiskLayout> where;
+  const Bytes bytes = two.Build(&where);
+  const Bytes header(bytes.begin() + where[1].start,
+                     bytes.begin() + where[1].start + 688);
+  TempDir dir;
+  const std::string path = (dir.path() / "two.d88").string();
+  ASSERT_TRUE(WriteFile(path, bytes));
+  d88_image* file = d88_open(path.c_str());
+  d88_image* memory = d88_open_memory(bytes.data(), bytes.size());
+  const Bytes data(256, 0x5A);
+  for (d88_image* image : {file, memory}) {
+    ASSERT_EQ(d88_write_sector(image, 0, 0, 0, 0, 16, 1, data.data(), 256), 1);
+    uint8_t now[688];
+    ASSERT_EQ(d88_disk_header(image, 1, now), 1);
+    EXPECT_EQ(Bytes(now, now + 688), header);
+  }
+  EXPECT_EQ(Saved(file), Saved(memory));
+  d88_close(file);
+  d88_close(memory);
+}
+
+TEST(D88CWrite, RecordPastItsDiskEndIsCopiedAsItReads) {
+  // The last sector's length field says 256 where the disk, and the file,
+  // hold 156 bytes of it: the disk is not cut, and reads give those 156.
+  ImageBuilder one;
+  Disk& disk = one.AddDisk(DiskWithTracks({0, 1}, 1));
+  SectorRecord& last = disk.tracks[1].back();
+  last.data.resize(156);
+  last.dataLength = 256;
+  const Bytes bytes = one.Build();
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  ASSERT_EQ(d88_truncated(image), 0);
+  uint8_t before[256];
+  ASSERT_EQ(d88_read_sector(image, 0, 1, 0, 1, 16, 1, before, 256), 156u);
+  // Another sector rewritten by other bytes: the disk is written anew.
+  const char text[] = "rewritten";
+  ASSERT_EQ(d88_write_sector(image, 0, 0, 0, 0, 3, 1, text, sizeof text), 1)
+      << d88_error_text(d88_error(image));
+  uint8_t after[256];
+  EXPECT_EQ(d88_read_sector(image, 0, 1, 0, 1, 16, 1, after, 256), 156u);
+  EXPECT_EQ(Bytes(after, after + 156), Bytes(before, before + 156));
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
