@@ -237,7 +237,8 @@ D88_API int d88_error_sector(const d88_image* image, d88_record* out);
  * a 688-byte header (its first 28 bytes as they were, the size and track
  * table recomputed), then its present tracks in order, each track's
  * records back to back in their order as the walk finds them (bytes no
- * walk reaches are dropped). The disks around it keep their bytes. On a
+ * walk reaches are dropped; a data length that runs past the disk's end
+ * cut to what lies inside it, as a read gives it). The disks around it keep their bytes. On a
  * disk already in that layout, replacing a sector's data by as many bytes
  * changes those bytes alone. The tracks of a disk that the file ends
  * inside, or whose size field is below 688, cannot be rewritten

@@ -12,7 +12,7 @@ void EditedBytes::Start(const uint8_t* base, int64_t size, bool owned) {
   total = size;
   if (size > 0) pieces[pieceCount++] = {base, size};
   if (owned && base != nullptr)
-    blocks[blockCount++] = {const_cast<uint8_t*>(base), size};
+    blocks[blockCount++] = {const_cast<uint8_t*>(base), size, false};
 }
 
 void EditedBytes::Clear() {
@@ -29,7 +29,7 @@ bool EditedBytes::Own(uint8_t* block, int64_t size) {
     std::free(block);
     return false;
   }
-  blocks[blockCount++] = {block, size};
+  blocks[blockCount++] = {block, size, true};
   return true;
 }
 
@@ -90,7 +90,7 @@ bool EditedBytes::Overwrite(int64_t start, const uint8_t* bytes, int64_t size) {
     if (start >= at && start - at <= piece.size - size) {
       uint8_t* place = const_cast<uint8_t*>(piece.bytes) + (start - at);
       for (int32_t b = 0; b < blockCount; ++b)
-        if (place >= blocks[b].bytes &&
+        if (blocks[b].written && place >= blocks[b].bytes &&
             place + size <= blocks[b].bytes + blocks[b].size) {
           std::memcpy(place, bytes, static_cast<size_t>(size));
           return true;

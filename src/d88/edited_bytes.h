@@ -34,9 +34,9 @@ class EditedBytes final : public ByteSource {
   // malloc, or nullptr with `size` 0). False, leaving the run as it was and
   // freeing `block`, when memory cannot be had.
   bool Replace(int64_t start, int64_t end, uint8_t* block, int64_t size);
-  // Overwrites `size` bytes at `start` where they lie in one block the
-  // table owns (bytes the library wrote itself); false, changing nothing,
-  // where they do not.
+  // Overwrites `size` bytes at `start` where they lie in one piece of a
+  // block given to Replace (bytes the library wrote itself, never the base
+  // a file was read into); false, changing nothing, where they do not.
   bool Overwrite(int64_t start, const uint8_t* bytes, int64_t size);
 
   // Hands the run's bytes, in order, to `sink`; stops at the first false.
@@ -70,6 +70,7 @@ class EditedBytes final : public ByteSource {
   struct Block {
     uint8_t* bytes;
     int64_t size;
+    bool written;  // given to Replace, not the base
   };
   Block blocks[MaxBlocks] = {};
   int32_t blockCount = 0;

@@ -142,13 +142,24 @@ bool EditableDisk(d88_image* image, int disk, DiskInfo* info) {
 
 bool CopyRecord(d88_image* image, const TrackRecord& record,
                 DiskBuilder& builder) {
-  const int64_t size = SectorHeaderSize + record.length;
+  // What a read gives of the record: a length field that runs past the
+  // disk's end gives what lies before it, and the copy's field says so.
+  int64_t start = 0;
+  int64_t length = 0;
+  if (!image->reader.RecordSpan(record, &start, &length)) {
+    builder.Fail(DiskBuilder::Trouble::Missing);
+    return false;
+  }
+  const int64_t size = SectorHeaderSize + length;
   uint8_t* place = builder.Extend(static_cast<size_t>(size));
-  if (place == nullptr ||
-      ReadRun(*image->reader.Source(), record.offset, place, size))
-    return true;
-  builder.Fail(DiskBuilder::Trouble::Missing);
-  return false;
+  if (place == nullptr) return true;
+  if (!ReadRun(*image->reader.Source(), record.offset, place, size)) {
+    builder.Fail(DiskBuilder::Trouble::Missing);
+    return false;
+  }
+  place[DataLengthOffset] = static_cast<uint8_t>(length);
+  place[DataLengthOffset + 1] = static_cast<uint8_t>(length >> 8);
+  return true;
 }
 
 int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {

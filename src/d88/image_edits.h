@@ -58,8 +58,10 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context);
 // error set (and `block` freed).
 int AppendDisk(d88_image* image, uint8_t* block, int64_t size);
 
-// Appends a copy of `record` (its header and data as stored) to the
-// builder, from the source the reader reads; false when a byte is missing.
+// Appends a copy of `record` of the selected disk to the builder: its
+// header as stored and its data as a read gives it (a length that runs
+// past the disk's end cut to what lies inside, the field too); false when
+// a byte is missing.
 bool CopyRecord(d88_image* image, const TrackRecord& record,
                 DiskBuilder& builder);
 
