@@ -87,7 +87,7 @@ function begin(files) {
     startWorker();
   }
   clear();
-  run = {names: files.map((f) => f.name), reads: []};
+  run = {names: files.map((f) => f.name), reads: [], merges: []};
   summary.hidden = false;
   summary.dataset.outcome = 'running';
   summary.setAttribute('aria-busy', 'true');
@@ -109,13 +109,29 @@ function fileDone(message) {
   results.hidden = false;
 }
 
+// The merged disk's run is told as a file of its own in the messages.
+function mergeDone(message) {
+  const merge = Object.assign({}, message, {read: null});
+  const names = Merge.dumpNames(merge, run.reads);
+  if (message.account) {
+    merge.read = Render.readAccount(
+        text.mergedName(text.found[message.kind], names.join(', ')),
+        message.account);
+    merge.read.merged = true;
+  }
+  run.merges.push(merge);
+  Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
+                                             .map((m) => m.read)), lang);
+}
+
 function runDone(message) {
   busy = false;
   const files = message.files;
   run.files = files;
-  Render.summary(summary, {reads: run.reads, status: message.status, files},
-                 text, lang);
-  Render.disks(disks, run.reads, text);
+  const status = Merge.status(run.reads, run.merges, message.status);
+  Render.summary(summary, {reads: run.reads, merges: run.merges, status,
+                           files}, text, lang);
+  Render.disks(disks, run.reads, text, run.merges);
   Render.files(list, files, text);
   save.hidden = files.length === 0;
   if (message.zip) {
@@ -128,7 +144,7 @@ function runDone(message) {
   document.documentElement.dataset.memory = String(message.memory);
   present();
   // Set last: the run is over once it is there.
-  document.documentElement.dataset.status = String(message.status);
+  document.documentElement.dataset.status = String(status);
 }
 
 function startWorker() {
@@ -151,6 +167,8 @@ function startWorker() {
       startFailed();
     } else if (message.type === Protocol.FileDone) {
       fileDone(message);
+    } else if (message.type === Protocol.MergeDone) {
+      mergeDone(message);
     } else if (message.type === Protocol.RunDone) {
       runDone(message);
     } else if (message.type === Protocol.RunFailed) {

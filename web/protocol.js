@@ -14,6 +14,12 @@ const Protocol = Object.freeze({
   // Worker to page: {index, name, status, account} one file's run is over;
   // `account` is the tool's account of it (docs/account.md).
   FileDone: 'file-done',
+  // Worker to page: {kind, dumps, report, status, account} the disks of
+  // `kind` that the files of `dumps` (their indexes) hold were merged
+  // (`report`, docs/account.md, says how, or why not) and, where they
+  // were, the tool ran on the merged disk: its `status` and `account`
+  // (null where no merge was made). After every FileDone, before RunDone.
+  MergeDone: 'merge-done',
   // Worker to page: {status, files: [{name, bytes}], zip, memory} the set's
   // run is over; `zip` holds the files, or is null when there are none.
   RunDone: 'run-done',

@@ -60,7 +60,8 @@ const Render = (() => {
         read.disks.push(disk);
       }
       if (event.event === 'file') {
-        read.files.push(event);
+        read.files.push(Object.assign({}, event,
+                                      {kind: disk ? disk.kind : null}));
         if (disk && event.result !== 'missing' &&
             event.result !== 'write-failed')
           disk.written.push(event.name);
@@ -106,7 +107,13 @@ const Render = (() => {
   }
 
   function summary(node, run, text, lang) {
-    const {reads, status, files} = run;
+    const {status, files} = run;
+    const merges = run.merges || [];
+    // A merged disk's run tells of its kind's files; the dumps' runs of
+    // them no longer do.
+    const merged = Merge.mergedKinds(merges);
+    const reads = run.reads.concat(merges.filter((m) => m.read)
+                                        .map((m) => m.read));
     const found = new Set(reads.flatMap((r) => r.disks.map((d) => d.kind))
                               .filter((k) => setKinds.includes(k)));
     const outcome = status !== 0 ? 'problems' :
@@ -115,9 +122,10 @@ const Render = (() => {
     node.removeAttribute('aria-busy');
     node.textContent = '';
     node.appendChild(element('h2', {}, text[outcome]));
-    node.appendChild(element('p', {class: 'chosen'},
-                             text.chosen(reads.map((r) => r.name).join(', '))));
+    node.appendChild(element('p', {class: 'chosen'}, text.chosen(
+        run.reads.map((r) => r.name).join(', '))));
     node.appendChild(element('p', {}, text.wrote(files.length)));
+    Merge.summary(node, merges, run.reads, text);
     const missingKinds = setKinds.filter((k) => !found.has(k))
                              .map((k) => text.kind[k]);
     // A disk of the set lost, rather than never there: the file ended or
@@ -125,8 +133,9 @@ const Render = (() => {
     const lost = reads.some((r) => r.archive === 'up-to-failure' ||
         r.ends.some((e) => e.truncated || e.readFailed));
     if (outcome === 'problems') {
-      const affected = [...new Set(reads.flatMap(
-          (r) => r.files.flatMap((f) => problemsOf(f, text))))];
+      const affected = [...new Set(reads.flatMap((r) => r.files.flatMap(
+          (f) => !r.merged && merged.has(f.kind) ? [] :
+              problemsOf(f, text))))];
       if (affected.length > 0) {
         node.appendChild(element('p', {}, text.affected));
         node.appendChild(list(affected));
@@ -149,6 +158,8 @@ const Render = (() => {
       if (affected.length > 0) advice.push(text.adviceFiles);
       if (lost) advice.push(text.adviceCut);
       if (refused) advice.push(text.adviceArchive);
+      if (merges.some((m) => !m.read || m.report.conflicts > 0))
+        advice.push(text.adviceMerge);
       if (advice.length === 0) advice.push(text.adviceOther);
       node.appendChild(element('p', {class: 'advice'}, advice.join(' ')));
     } else if (outcome === 'nothing') {
@@ -190,7 +201,9 @@ const Render = (() => {
 
   // Tracks left to right, sectors top to bottom; one path per cell's name,
   // coloured by its class.
-  function picture(disk, text) {
+  // Cells that a merge took from another dump, or found in conflict, carry
+  // a mark of their own shape over their colour (`marks`, Merge.marks).
+  function picture(disk, text, marks = new Map()) {
     const size = 6;
     const tracks = Math.max(disk.tracks.length, 1);
     const svg = document.createElementNS(svgNs, 'svg');
@@ -211,16 +224,28 @@ const Render = (() => {
             `M${t * size} ${r * size}h${size - 1}v${size - 1}h${1 - size}z`;
       }
     });
-    for (const [name, d] of Object.entries(paths)) {
+    const marked = {};
+    for (const [at, mark] of marks) {
+      const [t, r] = at.split(',').map(Number);
+      if (t >= tracks || r < 1 || r > disk.sectors) continue;
+      const x = t * size;
+      const y = (r - 1) * size;
+      marked[mark] = (marked[mark] || '') + (mark === 'mended' ?
+          `M${x + 1.5} ${y + 1.5}h2v2h-2z` :
+          `M${x + 0.5} ${y + 0.5}l4 4m0 -4l-4 4`);
+    }
+    for (const [name, d] of Object.entries(paths).concat(
+        Object.entries(marked).map(([m, d]) => [`mark-${m}`, d]))) {
       const path = document.createElementNS(svgNs, 'path');
       path.setAttribute('d', d);
-      path.setAttribute('class', `cell-${name}`);
+      path.setAttribute('class', name.startsWith('mark-') ? name :
+                                                          `cell-${name}`);
       svg.appendChild(path);
     }
     return svg;
   }
 
-  function legend(text) {
+  function legend(text, withMarks) {
     const ul = element('ul', {class: 'legend'});
     for (const cell of Cells) {
       const li = element('li');
@@ -228,34 +253,63 @@ const Render = (() => {
       li.appendChild(document.createTextNode(text.legend[cell.name]));
       ul.appendChild(li);
     }
+    for (const mark of withMarks ? ['mended', 'conflict'] : []) {
+      const li = element('li');
+      const svg = document.createElementNS(svgNs, 'svg');
+      svg.setAttribute('viewBox', '0 0 5 5');
+      svg.setAttribute('class', 'swatch cell-held');
+      svg.setAttribute('aria-hidden', 'true');
+      const path = document.createElementNS(svgNs, 'path');
+      path.setAttribute('class', `mark-${mark}`);
+      path.setAttribute('d', mark === 'mended' ? 'M1.5 1.5h2v2h-2z' :
+                                                 'M0.5 0.5l4 4m0 -4l-4 4');
+      svg.appendChild(path);
+      li.appendChild(svg);
+      li.appendChild(document.createTextNode(text.legend[mark]));
+      ul.appendChild(li);
+    }
     return ul;
   }
 
-  function disks(node, reads, text) {
+  function figure(disk, text, marks, merged) {
+    const node = element('figure', {
+      'data-disk': String(disk.index),
+      'data-kind': disk.kind,
+      'data-source': disk.source,
+      'data-files': disk.written.join(' '),
+      'data-marked': String(disk.marked),
+    });
+    if (merged) node.dataset.merged = String(marks.size);
+    const caption = element('figcaption');
+    caption.appendChild(element('strong', {}, merged ? disk.source :
+        text.diskLine(disk.index + 1, disk.source)));
+    caption.appendChild(document.createTextNode(
+        `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
+        `${text.found[disk.finding]}`));
+    node.appendChild(caption);
+    node.appendChild(picture(disk, text, marks));
+    return node;
+  }
+
+  // The merged disks first, as their files are the ones kept; then every
+  // disk of every file.
+  function disks(node, reads, text, merges = []) {
     node.textContent = '';
     let any = false;
+    for (const merge of merges) {
+      if (!merge.read) continue;
+      for (const disk of merge.read.disks) {
+        any = true;
+        node.appendChild(figure(disk, text, Merge.marks(merge), true));
+      }
+    }
     for (const read of reads) {
       for (const disk of read.disks) {
         any = true;
-        const figure = element('figure', {
-          'data-disk': String(disk.index),
-          'data-kind': disk.kind,
-          'data-source': disk.source,
-          'data-files': disk.written.join(' '),
-          'data-marked': String(disk.marked),
-        });
-        const caption = element('figcaption');
-        caption.appendChild(element('strong', {},
-            text.diskLine(disk.index + 1, disk.source)));
-        caption.appendChild(document.createTextNode(
-            `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
-            `${text.found[disk.finding]}`));
-        figure.appendChild(caption);
-        figure.appendChild(picture(disk, text));
-        node.appendChild(figure);
+        node.appendChild(figure(disk, text, new Map(), false));
       }
     }
-    if (any) node.appendChild(legend(text));
+    if (any) node.appendChild(legend(text, merges.some((m) => m.read)));
   }
 
   function files(node, written, text) {
@@ -267,5 +321,5 @@ const Render = (() => {
           `${file.name} (${file.bytes.length} ${text.bytes})`));
   }
 
-  return {readAccount, summary, log, disks, files, element};
+  return {readAccount, summary, log, disks, files, element, list};
 })();

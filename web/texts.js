@@ -54,6 +54,9 @@ const Texts = {
         'it again.',
     adviceArchive: 'Unpack the archive and choose the images inside it.',
     adviceOther: 'Check that this is the right file.',
+    adviceMerge: 'Where good reads of the dumps differ, or dumps could not ' +
+        'be merged, another dump of the disk decides: add it to the files ' +
+        'chosen.',
     heldDisks: (n) => n === 1 ? 'The file holds 1 disk, which is not one ' +
         'of the set.' : `The file holds ${n} disks, none of them one of the ` +
         'set.',
@@ -80,9 +83,28 @@ const Texts = {
     legend: {
       read: 'read by the tool', held: 'held', absent: 'absent',
       failed: 'read error', twice: 'held twice', cut: 'cut',
-      missing: 'needed, missing',
+      missing: 'needed, missing', mended: 'taken from another dump',
+      conflict: 'good reads differ',
     },
     noFiles: 'No file was written.',
+    mergedName: (kind, names) => `${kind} merged from ${names}`,
+    merged: (kind, n, names) => `The ${n} dumps of ${kind} (${names}) ` +
+        'were merged sector by sector: its files come from the merged disk.',
+    mergeTaken: (file, n, from) =>
+      `${file}: ${n} sector${n === 1 ? '' : 's'} taken from ${from}`,
+    mergeBad: (file, t, r) =>
+      `${file}: track ${t}, sector ${r} is bad in every dump`,
+    mergeConflict: (file, t, r, from) =>
+      `${file}: track ${t}, sector ${r} was read fine with other bytes in ` +
+      `other dumps; the copy most of them hold was taken (${from})`,
+    mergeKept: (file, same, others) =>
+      `${file}: as ${same} holds it; ${others} alone gave it with a read ` +
+      'error or other bytes',
+    mergeAgree: 'The dumps agree in every file.',
+    mergeFailed: (kind, names, where) => `The dumps of ${kind} (${names}) ` +
+        `could not be merged: they are not of one layout${where}. Its ` +
+        'files are those of the last of them, as on the command line.',
+    mergeWhere: (t, r) => ` (track ${t}, sector ${r} differs in size)`,
   },
   ja: {
     about: 'D88 形式のフロッピーディスクイメージ, またはその書庫から, ' +
@@ -135,6 +157,8 @@ const Texts = {
         'ダウンロードかコピーをしてください.',
     adviceArchive: '書庫を展開して, 中のイメージを選んでください.',
     adviceOther: '正しいファイルか確かめてください.',
+    adviceMerge: '正常に読めたダンプの間で内容が違うか、合成できなかった' +
+        'ときは、そのディスクの別のダンプも一緒に選んでください。',
     heldDisks: (n) => `このファイルには ${n} 枚のディスクがありますが, ` +
         'どれもセットのディスクではありません.',
     notD88: 'D88 イメージではありません: セクタのあるディスクがありません.',
@@ -159,7 +183,25 @@ const Texts = {
     legend: {
       read: 'ツールが読む', held: 'あり', absent: 'なし', failed: '読み取りエラー',
       twice: '複製', cut: '途中で切れている', missing: '必要なのに欠けている',
+      mended: '別のダンプから', conflict: '正常な読み取りの間で違う',
     },
     noFiles: '書き出したファイルはありません.',
+    mergedName: (kind, names) => `${names} を合成した${kind}`,
+    merged: (kind, n, names) => `${kind}のダンプ ${n} 個 (${names}) を` +
+        'セクタごとに合成しました。ファイルは合成したディスクから取り出しました。',
+    mergeTaken: (file, n, from) => `${file}: ${n} セクタを ${from} から取りました`,
+    mergeBad: (file, t, r) =>
+      `${file}: トラック ${t}、セクタ ${r} はどのダンプでも読めていません`,
+    mergeConflict: (file, t, r, from) =>
+      `${file}: トラック ${t}、セクタ ${r} は正常に読めたダンプの間で内容が` +
+      `違います。多数のもの (${from}) を使いました`,
+    mergeKept: (file, same, others) =>
+      `${file}: ${same} のとおりです。${others} だけでは読み取りエラーか` +
+      '別のバイトになります',
+    mergeAgree: 'どのファイルもダンプの間で同じです。',
+    mergeFailed: (kind, names, where) => `${kind}のダンプ (${names}) は` +
+        `形式が違うため合成できませんでした${where}。ファイルはコマンドライン` +
+        'と同じく、最後のものから取り出しました。',
+    mergeWhere: (t, r) => ` (トラック ${t}、セクタ ${r} の大きさが違います)`,
   },
 };

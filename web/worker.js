@@ -1,9 +1,11 @@
 // Runs the tool for the page. The tool's code is fetched and compiled once,
 // when the worker starts; each chosen file gets an instance of its own, as
 // each command-line run gets a process, reading the file from its memory
-// (or in place, for a very large one) and writing into its own memory. The files of one set pass
-// from each instance's folder to the next one's, as the command line's
-// runs share the working directory.
+// (or in place, for a very large one) and writing into its own memory. The
+// files of one set pass from each instance's folder to the next one's, as
+// the command line's runs share the working directory. Where several files
+// of a set hold a disk of one kind, those disks are dumps of one disk: the
+// last run merges them, and its files replace theirs.
 'use strict';
 
 importScripts('protocol.js');
@@ -47,42 +49,116 @@ function filesIn(fs, dir) {
   return fs.readdir(dir).filter((n) => n !== '.' && n !== '..').sort();
 }
 
+// The kinds of the set, as the accounts name them.
+const Kinds = ['system', 'scenario', 'campaign'];
+
+// Runs the tool on `path` in a fresh instance over the files of `written`,
+// as the next command-line run in the same folder; `copies`, when given,
+// is the folder for the copies of its disks (d88extract_run).
+async function runOne(path, written, copies, place) {
+  const tool = await instantiate();
+  const fs = tool.FS;
+  place(fs);
+  fs.mkdir('/work');
+  for (const [name, bytes] of written) fs.writeFile('/work/' + name, bytes);
+  if (copies) fs.mkdir(copies);
+  fs.chdir('/work');
+  const code = tool.ccall('d88extract_run', 'number',
+                          ['string', 'string', 'string'],
+                          [path, '/account.json', copies || '']);
+  let account = null;
+  try {
+    account = JSON.parse(fs.readFile('/account.json', {encoding: 'utf8'}));
+  } catch (error) {
+    account = null;
+  }
+  const copied = {};
+  if (copies)
+    for (const kind of Kinds)
+      if (filesIn(fs, copies).includes(kind + '.d88'))
+        copied[kind] = fs.readFile(`${copies}/${kind}.d88`);
+  return {
+    tool,
+    status: code < 0 ? 1 : code,
+    account,
+    copied,
+    written: new Map(filesIn(fs, '/work').map(
+        (name) => [name, fs.readFile('/work/' + name)])),
+  };
+}
+
+// Merges the dumps of `kind` (the copies of its disk from several files)
+// and, once merged, runs the tool on the merged disk, whose files replace
+// the kind's files of the runs before.
+async function merge(kind, dumps, written) {
+  const tool = await instantiate();
+  const fs = tool.FS;
+  fs.mkdir('/dumps');
+  const paths = dumps.map((dump, i) => {
+    fs.writeFile(`/dumps/${i}.d88`, dump.bytes);
+    return `/dumps/${i}.d88`;
+  });
+  const saved = tool.ccall('d88extract_merge', 'number',
+                           ['string', 'string', 'string', 'string'],
+                           [paths.join('\n'), kind, '/merged.d88',
+                             '/merge.json']);
+  let report = null;
+  try {
+    report = JSON.parse(fs.readFile('/merge.json', {encoding: 'utf8'}));
+  } catch (error) {
+    report = null;
+  }
+  const result = {kind, dumps: dumps.map((d) => d.index), report,
+                  status: 1, account: null, written, tool: null};
+  if (saved !== 1) return result;
+  const merged = fs.readFile('/merged.d88');
+  const one = await runOne('/input/merged.d88', written, null, (mine) => {
+    mine.mkdir('/input');
+    mine.writeFile('/input/merged.d88', merged);
+  });
+  return Object.assign(result, one);
+}
+
 async function run(files) {
   let status = 0;
   let memory = 0;
   let written = new Map();
   let tool = null;
+  // Only a set of several files can hold dumps of one disk in separate
+  // files; a single file keeps the command line's rule alone.
+  const copies = files.length > 1 ? '/copies' : null;
+  const dumps = {};
   for (let index = 0; index < files.length; ++index) {
     const file = files[index];
-    tool = await instantiate();
-    const fs = tool.FS;
-    fs.mkdir('/input');
     // WORKERFS reads the file in place, but each read of it is a slice of
     // the file taken anew, and a walk makes thousands: a file that fits is
     // copied into the tool's memory first.
-    if (file.size <= InMemoryLimit)
-      fs.writeFile('/input/' + file.name,
-                   new Uint8Array(await file.arrayBuffer()));
-    else
-      fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
-    fs.mkdir('/work');
-    for (const [name, bytes] of written) fs.writeFile('/work/' + name, bytes);
-    fs.chdir('/work');
-    const code = tool.ccall('d88extract_run', 'number', ['string', 'string'],
-                            ['/input/' + file.name, '/account.json']);
-    let account = null;
-    try {
-      account = JSON.parse(fs.readFile('/account.json', {encoding: 'utf8'}));
-    } catch (error) {
-      account = null;
-    }
-    const fileStatus = code < 0 ? 1 : code;
-    if (fileStatus !== 0) status = 1;
-    written = new Map(filesIn(fs, '/work').map(
-        (name) => [name, fs.readFile('/work/' + name)]));
+    const bytes = file.size <= InMemoryLimit ?
+        new Uint8Array(await file.arrayBuffer()) : null;
+    const one = await runOne('/input/' + file.name, written, copies, (fs) => {
+      fs.mkdir('/input');
+      if (bytes)
+        fs.writeFile('/input/' + file.name, bytes);
+      else
+        fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
+    });
+    tool = one.tool;
+    if (one.status !== 0) status = 1;
+    written = one.written;
+    for (const [kind, copy] of Object.entries(one.copied))
+      (dumps[kind] = dumps[kind] || []).push({index, bytes: copy});
     memory = Math.max(memory, tool.HEAP8 ? tool.HEAP8.length : 0);
     postMessage({type: Protocol.FileDone, index, name: file.name,
-                 status: fileStatus, account});
+                 status: one.status, account: one.account});
+  }
+  for (const kind of Kinds) {
+    if (!dumps[kind] || dumps[kind].length < 2) continue;
+    const merged = await merge(kind, dumps[kind], written);
+    written = merged.written;
+    if (merged.tool) tool = merged.tool;
+    postMessage({type: Protocol.MergeDone, kind, dumps: merged.dumps,
+                 report: merged.report, status: merged.status,
+                 account: merged.account});
   }
   const names = [...written.keys()];
   let zip = null;

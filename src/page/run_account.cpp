@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "page/disk_copy.h"
 #include "tool/catalogue.h"
 
 namespace page {
@@ -57,8 +58,9 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
-void RunAccount::Start(std::FILE* to) {
+void RunAccount::Start(std::FILE* to, const char* copyFolder) {
   out = to;
+  copies = copyFolder;
   first = true;
   std::fputs("{\"events\": [", out);
 }
@@ -68,6 +70,8 @@ bool RunAccount::Finish() {
   const bool written = std::ferror(out) == 0;
   reader.Open(static_cast<const d88::PathChar*>(nullptr));
   out = nullptr;
+  copies = nullptr;
+  source = nullptr;
   return written;
 }
 
@@ -102,8 +106,9 @@ void RunAccount::Archive(archives::ArchiveResult result) {
   std::fprintf(out, ", \"result\": \"%s\"}", ArchiveResultName(result));
 }
 
-void RunAccount::BeginImage(d88::ByteSource& source, const char* member) {
-  reader.Open(source);
+void RunAccount::BeginImage(d88::ByteSource& image, const char* member) {
+  source = &image;
+  reader.Open(image);
   BeginEvent("image");
   std::fputs(", \"member\": ", out);
   if (member == nullptr)
@@ -134,6 +139,13 @@ void RunAccount::Disk(int32_t index, tool::DiskFinding finding) {
   for (int32_t t = 0; t < map.tracks; ++t)
     std::fprintf(out, "%s\"%s\"", t == 0 ? "" : ", ", map.cells[t]);
   std::fputs("]}", out);
+  if (copies != nullptr && recognised && known && source != nullptr) {
+    char path[256];
+    std::snprintf(path, sizeof path, "%s/%s.d88", copies,
+                  tool::KindRow(kind).accountName);
+    // A copy that fails leaves the kind unmerged, never the run's files.
+    if (!WriteDiskCopy(*source, info, path)) std::remove(path);
+  }
 }
 
 void RunAccount::File(const tool::FileAccount& file) {

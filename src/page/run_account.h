@@ -17,8 +17,12 @@ namespace page {
 // the mapper's buffers: make it static.
 class RunAccount final : public tool::WalkObserver {
  public:
-  // Starts the account on `out`, which stays open until Finish.
-  void Start(std::FILE* out);
+  // Starts the account on `out`, which stays open until Finish. With a
+  // `copies` folder, each disk of the set that the walk recognises is also
+  // copied there as a one-disk image named after its kind ("system.d88"),
+  // a later disk of the kind replacing an earlier one's copy, as its files
+  // replace the earlier files.
+  void Start(std::FILE* out, const char* copies = nullptr);
   // Ends the account; true when every byte of it was written.
   bool Finish();
 
@@ -36,6 +40,8 @@ class RunAccount final : public tool::WalkObserver {
   void Text(const char* text);
 
   std::FILE* out = nullptr;
+  const char* copies = nullptr;
+  d88::ByteSource* source = nullptr;  // the image the walk is in
   bool first = true;
   d88::D88Image reader;
   DiskMapper mapper;

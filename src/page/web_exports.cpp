@@ -1,5 +1,5 @@
-// What the page calls in the tool: one run with its account, and the zip of
-// the files written.
+// What the page calls in the tool: one run with its account, the merge of
+// a kind's dumps, and the zip of the files written.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "archives/zip_writer.h"
+#include "page/dump_merge.h"
 #include "page/run_account.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
@@ -16,6 +17,9 @@ namespace {
 // A run writes at most the catalogue's 24 names, each shorter than this.
 constexpr int32_t MaxNames = 64;
 constexpr int32_t MaxNameSize = 16;
+// The dumps of one kind that a merge takes, and the length of their paths.
+constexpr int32_t MaxDumps = 64;
+constexpr int32_t MaxPathSize = 64;
 
 page::RunAccount account;
 
@@ -23,19 +27,51 @@ page::RunAccount account;
 
 // Runs the tool on the image or archive `imagePath`, as the command line
 // would with that one argument, writing the files into the working
-// directory, and the run's account (see RunAccount) to `accountPath`.
-// Returns the exit status, or -1 when the account cannot be written.
+// directory, and the run's account (see RunAccount) to `accountPath`; a
+// `copyFolder` other than "" receives a copy of the last disk of each kind
+// (RunAccount::Start). Returns the exit status, or -1 when the account
+// cannot be written.
 extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_run(const char* imagePath,
-                                                   const char* accountPath) {
+                                                   const char* accountPath,
+                                                   const char* copyFolder) {
   std::FILE* out = std::fopen(accountPath, "w");
   if (out == nullptr) return -1;
-  account.Start(out);
+  account.Start(out, *copyFolder != '\0' ? copyFolder : nullptr);
   tool::SetWalkObserver(&account);
   const char* const argv[] = {"d88extract", imagePath, nullptr};
   const int status = tool::RunTool(2, argv, "d88extract");
   tool::SetWalkObserver(nullptr);
   const bool written = account.Finish();
   return std::fclose(out) == 0 && written ? status : -1;
+}
+
+// Merges the dumps of a disk of the kind named `kindName` (as the account
+// names kinds: "system", ...) at the paths in `dumpPaths`, one per line,
+// into `mergedPath`, with the merge's account (MergeDumps) in
+// `accountPath`. Returns 1 when the merged image was saved, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_merge(const char* dumpPaths,
+                                                     const char* kindName,
+                                                     const char* mergedPath,
+                                                     const char* accountPath) {
+  const tool::DiskKindRow* row = nullptr;
+  for (const tool::DiskKindRow& kind : tool::DiskKinds)
+    if (std::strcmp(kind.accountName, kindName) == 0) row = &kind;
+  static char copy[MaxDumps * MaxPathSize];
+  if (row == nullptr || std::strlen(dumpPaths) >= sizeof copy) return 0;
+  std::strcpy(copy, dumpPaths);
+  const char* paths[MaxDumps];
+  int32_t count = 0;
+  for (char* path = copy; *path != '\0' && count < MaxDumps;) {
+    paths[count++] = path;
+    char* end = std::strchr(path, '\n');
+    if (end == nullptr) break;
+    *end = '\0';
+    path = end + 1;
+  }
+  std::FILE* out = std::fopen(accountPath, "w");
+  if (out == nullptr) return 0;
+  const bool saved = page::MergeDumps(paths, count, row->kind, mergedPath, out);
+  return std::fclose(out) == 0 && saved ? 1 : 0;
 }
 
 // Writes the output files of the working directory named in `names`, one

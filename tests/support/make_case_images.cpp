@@ -1,7 +1,7 @@
 // Writes the images of the page's end-to-end cases into a folder, all made
-// by the image builder: the set as one image per disk, a dump with a read
-// error in DRIVER, three disks of other software, and 63 disks of the
-// sample's kinds.
+// by the image builder: the set as one image per disk, dumps of the system
+// disk that failed in other places (and one of another geometry), three
+// disks of other software, and 63 disks of the sample's kinds.
 //
 //   make_case_images FOLDER
 #include <cstdio>
@@ -76,6 +76,32 @@ int main(int argc, char** argv) {
   system.SetName("SYSTEM");
   system.Find(7, 1)->status = 0xB0;
   ok = Write(folder, "damaged.d88", damaged) && ok;
+
+  // Other dumps of the same disk, to merge with it: one failed in MUS003
+  // alone; one failed in DRIVER too, with a good read of MUS000's second
+  // sector that holds other bytes; one whose MUS001 sector is longer.
+  const struct {
+    const char* file;
+    int track, r;
+    uint8_t status;
+    size_t length;
+    uint8_t changed;
+  } dumps[] = {{"damaged-2.d88", 44, 13, 0xB0, 0, 0},
+               {"damaged-3.d88", 17, 2, 0x00, 0, 0x5A},
+               {"other-size.d88", 20, 1, 0x00, 512, 0}};
+  for (const auto& dump : dumps) {
+    ImageBuilder image;
+    Disk& disk = image.AddDisk(d88test::StandardDisk(Kind::System, 2));
+    disk.SetName("SYSTEM");
+    SectorRecord* sector = disk.Find(dump.track, dump.r);
+    sector->status = dump.status;
+    if (dump.changed != 0) {
+      sector->data[100] ^= dump.changed;
+      disk.Find(7, 1)->status = 0xB0;
+    }
+    if (dump.length != 0) sector->data.resize(dump.length);
+    ok = Write(folder, dump.file, image) && ok;
+  }
 
   // Disks of other software: a 2D disk whose track 75 holds other bytes, a
   // 2D disk of 26 sectors of 128 bytes, which has no sector of size code 1,
