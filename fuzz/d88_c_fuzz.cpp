@@ -1,20 +1,26 @@
-// libFuzzer target: the C interface over any bytes, opened from memory.
+// libFuzzer target: the C interface over any bytes.
 //
-// Reads: every disk, every track's records, every record read three ways,
-// a sector read and a run, a whole track, and the check, holding the
-// interface's promises: no record outside its disk's data, the same bytes
-// whichever call reads them, an error for every failed call.
+// Reads, from memory: every disk, every track's records, every record read
+// three ways, a sector read and a run, a whole track, and the check,
+// holding the interface's promises: no record outside its disk's data,
+// each disk behind the one before, the same bytes whichever call reads
+// them, an error for every failed call.
 //
-// Edits: the image saved as it was must be the input; then a few edits
-// picked by the input's own last bytes (a sector written, a track set from
-// records made of input bytes, a disk formatted, renamed, removed, copied
-// or added, a raw disk of a size no geometry has), each saved to memory and
-// reopened, holding what each edit promises: a failed one changes nothing,
-// the disks around an edited one keep their bytes, a track set walks as the
+// Edits: the image saved as it was must be the input; then a few edits on
+// it (opened from memory, or now and then from a file) picked by the
+// input's own last bytes: a sector written, a track set from records made
+// of input bytes, a disk formatted, renamed, removed, copied or added, a
+// raw disk of a size no geometry has. Each is saved to memory and
+// reopened, holding what it promises: a failed one changes nothing, the
+// disks around an edited one keep their bytes, a track set walks as the
 // walk's rules make of its records, a sector written reads back, and the
 // saved image passes the reads above.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +151,24 @@ const uint8_t* DataOf(const uint8_t* bytes, size_t size, size_t want,
   for (size_t i = 0; i < want; ++i)
     pattern[i] = static_cast<uint8_t>(seed + i * 7);
   return pattern;
+}
+
+// The bytes as a file of their own, in memory (memfd), opened by its path:
+// nullptr where the system has no such file.
+d88_image* OpenAsFile(const uint8_t* bytes, size_t size) {
+  const int file = memfd_create("d88_c_fuzz", 0);
+  if (file < 0) return nullptr;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = write(file, bytes + done, size - done);
+    if (put <= 0) break;
+    done += static_cast<size_t>(put);
+  }
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", file);
+  d88_image* image = done == size ? d88_open(path) : nullptr;
+  close(file);
+  return image;
 }
 
 Bytes Save(d88_image* image) {
@@ -661,6 +685,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   d88_image* original = d88_open_memory(bytes, size);
   Check(original != nullptr);
   Choices choose(bytes, size);
+  // Now and then the edits go to the image read from a file, whose bytes
+  // the image reads in when it is first edited.
+  if (choose.Below(4) == 0) {
+    d88_image* file = OpenAsFile(bytes, size);
+    if (file != nullptr) {
+      d88_close(image);
+      image = file;
+      Check(Save(image) == before);
+    }
+  }
   const int edits = 1 + choose.Below(4);
   for (int i = 0; i < edits; ++i)
     EditOnce(image, original, bytes, size, choose, before);
