@@ -3,14 +3,12 @@
 
 #include <cstdio>
 
-#include "archives/archive_kind.h"
-#include "d88/file_source.h"
+#include "platform/console.h"
 #include "tool/disk_walk.h"
+#include "tool/dropped_run.h"
 #include "tool/interrupts.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
-#include "tool/tool_state.h"
-#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -45,19 +43,8 @@ int Run(int argc, const platform::PathChar* const* argv,
     WriteStandardOutput(version);
     return 0;
   }
-  if (!ImageFile.Open(argv[1])) {
-    WriteMessage(MessageId::OpenFailedMessage);
-    return 1;
-  }
-  // An archive is known by its first bytes; every other file is an image
-  // and never reaches the archive library.
-  uint8_t head[archives::SignatureSize];
-  const archives::ArchiveKind kind =
-      archives::ArchiveKindOf(head, ImageFile.ReadAt(0, head, sizeof head));
-  if (kind != archives::ArchiveKind::None) return WalkArchive(ImageFile, kind);
-  Observer().BeginImage(ImageFile, nullptr);
-  Image.Open(ImageFile);
-  return WalkDisks();
+  if (!OpenImageFile(argv[1])) return 1;
+  return WalkImageFile();
 }
 
 }  // namespace
@@ -65,7 +52,9 @@ int Run(int argc, const platform::PathChar* const* argv,
 int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName) {
   HandleInterrupts();
-  const int status = Run(argc, argv, programName);
+  // Started by Explorer, with a window that closes as the run ends.
+  const int status = platform::OwnsConsole() ? RunDropped(argc, argv)
+                                             : Run(argc, argv, programName);
   FlushProgress();
   return status;
 }

@@ -12,7 +12,9 @@ namespace tool {
 // argument and walks its disks, or those of the images inside it when it
 // is an archive. Returns the exit status: that of WalkDisks or
 // WalkArchive, or 1 on a wrong argument count or an image that cannot be
-// opened. Every progress line is written out before it returns.
+// opened. Every progress line is written out before it returns. Where
+// the process owns its console (platform::OwnsConsole: Windows started it
+// for a drop or a double-click), it is a dropped run instead (RunDropped).
 int RunTool(int argc, const platform::PathChar* const* argv,
             const char* programName);
 

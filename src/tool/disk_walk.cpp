@@ -3,6 +3,7 @@
 
 #include "archives/archive_images.h"
 #include "archives/archive_kind.h"
+#include "d88/file_source.h"
 #include "d88/memory_source.h"
 #include "tool/extraction.h"
 #include "tool/message_writer.h"
@@ -109,6 +110,24 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
   }
   archives::ReleaseArchiveImages();
   return status;
+}
+
+bool OpenImageFile(const platform::PathChar* path) {
+  if (ImageFile.Open(path)) return true;
+  WriteMessage(MessageId::OpenFailedMessage);
+  return false;
+}
+
+int WalkImageFile() {
+  // An archive is known by its first bytes; every other file is an image
+  // and never reaches the archive library.
+  uint8_t head[archives::SignatureSize];
+  const archives::ArchiveKind kind =
+      archives::ArchiveKindOf(head, ImageFile.ReadAt(0, head, sizeof head));
+  if (kind != archives::ArchiveKind::None) return WalkArchive(ImageFile, kind);
+  Observer().BeginImage(ImageFile, nullptr);
+  Image.Open(ImageFile);
+  return WalkDisks();
 }
 
 }  // namespace tool

@@ -3,6 +3,8 @@
 #ifndef TOOL_DISK_WALK_H_
 #define TOOL_DISK_WALK_H_
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 #include "archives/archive_kind.h"
@@ -30,6 +32,15 @@ int WalkDisks();
 // that could not be read in full is reported as a read failure, with
 // status 1, after the members before it were walked.
 int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind);
+
+// Opens the file `path` as the tool's ImageFile. Returns false, having
+// written the open-failure message, when it cannot be opened.
+bool OpenImageFile(const platform::PathChar* path);
+
+// Walks the file that OpenImageFile opened: as an archive when its first
+// bytes say so (WalkArchive), else as an image (WalkDisks). Returns the
+// exit status of that walk.
+int WalkImageFile();
 
 }  // namespace tool
 

@@ -45,6 +45,7 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
     WriteFileMessage(MessageId::WriteFailedFormat, name);
     return false;
   }
+  NoteWrittenFile(name);
   account.result = complete ? FileResult::Complete : FileResult::Incomplete;
   Observer().File(account);
   // The bytes are the best the dump has, and written as they are; but a

@@ -84,6 +84,21 @@ void WriteFormatted(const MessageEntry* entry, ...) {
   va_end(arguments);
 }
 
+// Writes the English text of `entry`, formatted with the arguments that
+// follow; ASCII but for what they bring, and that is Shift_JIS.
+void WriteEnglish(const MessageEntry* entry, ...) {
+  va_list arguments;
+  va_start(arguments, entry);
+  char text[MaxMessageSize];
+  const int length =
+      std::vsnprintf(text, sizeof text, entry->english, arguments);
+  va_end(arguments);
+  if (length > 0)
+    WriteText(text, static_cast<size_t>(length) < sizeof text
+                        ? static_cast<size_t>(length)
+                        : sizeof text - 1);
+}
+
 }  // namespace
 
 void WriteMessage(MessageId id) {
@@ -99,6 +114,18 @@ void WriteFileMessage(MessageId id, const char* name) {
 
 void WriteFileMessage(MessageId id, const char* name, int first, int second) {
   WriteFormatted(&MessageOf(id), name, first, second);
+}
+
+void WriteMessageWithEnglish(MessageId id, bool english) {
+  WriteMessage(id);
+  if (english) WriteEnglish(&MessageOf(id));
+}
+
+void WriteMessageWithEnglish(MessageId id, bool english, int count,
+                             const char* folder) {
+  const MessageEntry& entry = MessageOf(id);
+  WriteFormatted(&entry, count, folder);
+  if (english) WriteEnglish(&entry, count, folder);
 }
 
 void WriteUnconvertedMessageFormat(const char* format, ...) {

@@ -26,6 +26,15 @@ void WriteMessage(MessageId id);
 void WriteFileMessage(MessageId id, const char* name);
 void WriteFileMessage(MessageId id, const char* name, int first, int second);
 
+// The same for message `id` of a run that owns its console, followed, when
+// `english`, by its English text as a line of its own (which the observer
+// is not told of); the second form for the one that gives a count and a
+// folder (Shift_JIS bytes, as platform::FolderText makes them), in that
+// order, to both texts.
+void WriteMessageWithEnglish(MessageId id, bool english);
+void WriteMessageWithEnglish(MessageId id, bool english, int count,
+                             const char* folder);
+
 // The same for a message that is not Shift_JIS text and goes out unchanged
 // everywhere: the usage line, whose program name is as the system gave it.
 void WriteUnconvertedMessageFormat(const char* format, ...)

@@ -21,6 +21,11 @@ extern d88::D88Image Image;
 // earlier read left, so only the count a read returns may be used.
 extern uint8_t TransferBuffer[TransferBufferSize];
 
+// Notes that output `name` was written; WrittenFileCount counts each name
+// once, however often a later disk of its kind replaced the file.
+void NoteWrittenFile(const char* name);
+int32_t WrittenFileCount();
+
 }  // namespace tool
 
 #endif  // TOOL_TOOL_STATE_H_

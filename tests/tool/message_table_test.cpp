@@ -22,11 +22,14 @@ std::string Conversions(const char* format) {
   return found;
 }
 
-// The recognitions are news; every other message makes the status 1.
-bool IsRecognition(tool::MessageId id) {
+// The recognitions and the closing lines of a dropped run are news; every
+// other message makes the status 1.
+bool IsNews(tool::MessageId id) {
   return id == tool::MessageId::SystemDiskMessage ||
          id == tool::MessageId::ScenarioDiskMessage ||
-         id == tool::MessageId::CampaignDiskMessage;
+         id == tool::MessageId::CampaignDiskMessage ||
+         id == tool::MessageId::FilesWrittenFormat ||
+         id == tool::MessageId::PressEnterMessage;
 }
 
 TEST(MessageTableTest, EveryRowFitsHowItIsWritten) {
@@ -36,14 +39,17 @@ TEST(MessageTableTest, EveryRowFitsHowItIsWritten) {
     const tool::MessageEntry& entry = tool::MessageOf(id);
     const std::string conversions = Conversions(entry.text);
     EXPECT_EQ(Conversions(entry.english), conversions);
-    // WriteFileMessage gives the name, and two numbers or none.
+    // WriteFileMessage gives the name, and two numbers or none; the count
+    // of a dropped run comes with its folder.
     if (entry.ofFile)
       EXPECT_TRUE(conversions == "%s" || conversions == "%s%d%d")
           << conversions;
+    else if (id == tool::MessageId::FilesWrittenFormat)
+      EXPECT_EQ(conversions, "%d%s");
     else
       EXPECT_EQ(conversions, "");
-    EXPECT_EQ(entry.severity, IsRecognition(id) ? tool::Severity::Info
-                                                : tool::Severity::Problem);
+    EXPECT_EQ(entry.severity,
+              IsNews(id) ? tool::Severity::Info : tool::Severity::Problem);
     // Japanese beside its English.
     EXPECT_NE(std::string(entry.text), std::string(entry.english));
   }
