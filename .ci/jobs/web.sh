@@ -38,15 +38,20 @@ job_web() {
   (cd tests/web && npm ci --no-audit --no-fund)
   node tests/web/e2e.mjs build-web/web build/d88extract \
     build/make_sample_image build/make_case_images tests/fixtures \
-    build-web/e2e-screenshots
+    build-web/e2e-screenshots build/d88
   rm -f build-web/d88extract-web-*.zip
   cmake --build build-web --target package
   local zip listed
   zip=$(only_match 'build-web/d88extract-web-*.zip')
   unzip -l "$zip"
-  # The zip is the page: every file of its folder, and the licence.
+  # The zip is the page: every file of its folder, the licence, and the
+  # README that tells how to serve it.
   listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' |
-    grep -vx -e '' -e LICENSE | sort)
+    grep -vx -e '' -e LICENSE -e README.txt | sort)
+  if ! unzip -Z1 "$zip" | grep -q '/README.txt$'; then
+    echo "the page's zip lacks its README.txt" >&2
+    exit 1
+  fi
   # shellcheck disable=SC2012 # the page's files have plain names
   if [ "$listed" != "$(ls build-web/web | sort)" ]; then
     # shellcheck disable=SC2086 # one line of the names

@@ -2,9 +2,12 @@
 // 127.0.0.1: each case chooses a file as a user does and checks the end
 // state against the native tool's run on the same file (status, lines,
 // files byte for byte). The page must make no request off its origin and
-// log no console error. A screenshot of each end state is kept.
+// log no console error. A screenshot of each end state is kept. Where the
+// files hold dumps of one disk, the page's files are those of the native
+// tool on what `d88 merge` makes of the dumps.
 //
 //   node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER CASE_MAKER FIXTURES OUT_DIR
+//       D88_COMMAND
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -12,11 +15,11 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [pageDir, nativeTool, sampleMaker, caseMaker, fixtures, outDir] =
-    process.argv.slice(2).map((p) => path.resolve(p));
-if (!outDir) {
+const [pageDir, nativeTool, sampleMaker, caseMaker, fixtures, outDir,
+  d88Command] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!d88Command) {
   console.error('usage: node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER ' +
-                'CASE_MAKER FIXTURES OUT_DIR');
+                'CASE_MAKER FIXTURES OUT_DIR D88_COMMAND');
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
@@ -42,14 +45,15 @@ function makeInputs() {
   fs.mkdirSync(cases);
   execFileSync(caseMaker, [cases]);
   const inputs = {sample};
-  for (const name of ['system', 'scenario', 'campaign', 'damaged', 'foreign',
-    'sixty-three'])
+  for (const name of ['system', 'scenario', 'campaign', 'damaged',
+    'damaged-2', 'damaged-3', 'other-size', 'foreign', 'sixty-three'])
     inputs[name] = path.join(cases, name + '.d88');
   inputs.zip = path.join(scratch, 'sample.zip');
   execFileSync('zip', ['-q', '-j', inputs.zip, sample]);
   inputs.sevenZip = path.join(scratch, 'sample.7z');
   execFileSync('7z', ['a', '-bd', '-bso0', inputs.sevenZip, sample]);
   inputs.lzh = path.join(fixtures, 'lh5-level1.lzh');
+  inputs.sjisLzh = path.join(fixtures, 'lh0-level0-sjis-name.lzh');
   // One image per disk, as users keep a set.
   inputs.perDisk = path.join(scratch, 'set.zip');
   execFileSync('zip', ['-q', '-j', inputs.perDisk, inputs.system,
@@ -193,6 +197,7 @@ function endState() {
           'none',
       disks: [...document.querySelectorAll('#disks [data-disk]')].map((d) => ({
         kind: d.dataset.kind, source: d.dataset.source,
+        merged: d.dataset.merged === undefined ? null : Number(d.dataset.merged),
         files: d.dataset.files, marked: Number(d.dataset.marked),
         text: d.querySelector('figcaption').textContent,
         picture: !!d.querySelector('svg[role="img"][aria-label]'),
@@ -243,9 +248,29 @@ function shot(page, name, fullPage = true) {
   });
 }
 
+// What `d88 merge` makes of `dumps`: its status, and the merged image
+// where it wrote one.
+function nativeMerge(dumps) {
+  const merged = path.join(fs.mkdtempSync(path.join(scratch, 'merge-')),
+                           'merged.d88');
+  const run = spawnSync(d88Command, ['merge', merged, ...dumps]);
+  return {status: run.status, image: run.status === 2 ? null : merged};
+}
+
 // Compares the page's end state with the native runs on the same files.
-function compare(what, result, files) {
-  const expected = nativeRun(files);
+// Files that are dumps of one disk (`merged`) are compared with the runs
+// on them and then on their merge, whose files replace theirs; the set's
+// status is then the merge's or its run's, or `merged.status` where given.
+function compare(what, result, files, merged = null) {
+  let expected = nativeRun(files);
+  if (merged) {
+    const made = nativeMerge(files);
+    if (made.image) {
+      expected = nativeRun([...files, made.image]);
+      expected.status = Math.max(made.status, nativeRun([made.image]).status);
+    }
+    if (merged.status !== undefined) expected.status = merged.status;
+  }
   check(result.status === String(expected.status),
         `${what}: status ${result.status}, native ${expected.status}`);
   check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
@@ -320,6 +345,8 @@ async function main() {
       (r) => r.disks[0].source === 'sample.zip/sample.d88'],
     ['a 7z of it', [inputs.sevenZip], 'complete', null, null],
     ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
+    ['an LZH whose member name is Shift_JIS', [inputs.sjisLzh], 'complete',
+      'scenario', (r) => r.disks[0].source.endsWith('/シナリオ.d88')],
     ['a dump with a read error in DRIVER', [inputs.damaged], 'problems',
       'system', (r) => r.disks[0].marked === 1 &&
         r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
@@ -356,13 +383,41 @@ async function main() {
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',
       (r) => r.summary.includes('96 MiB') && r.summary.includes('Unpack') &&
         !r.summary.includes('Not in the files chosen')],
+    // Dumps of one disk in separate files, merged: each order, three, a
+    // sector bad in every dump, and dumps of another layout left unmerged.
+    ['two dumps of the system disk', [inputs.damaged, inputs['damaged-2']],
+      'complete', 'system system system', (r) =>
+        r.disks[0].merged === 1 && r.disks[1].merged === null &&
+        r.summary.includes('DRIVER: 1 sector taken from damaged-2.d88') &&
+        r.summary.includes('MUS003: as damaged.d88 holds it') &&
+        !r.summary.includes('read error in'), {}],
+    ['the two dumps the other way round', [inputs['damaged-2'],
+      inputs.damaged], 'complete', 'system system system', (r) =>
+      r.summary.includes('MUS003: 1 sector taken from damaged.d88') &&
+        r.summary.includes('DRIVER: as damaged.d88 holds it') === false &&
+        r.summary.includes('DRIVER: as damaged-2.d88 holds it'), {}],
+    ['three dumps, two good reads in conflict', [inputs.damaged,
+      inputs['damaged-2'], inputs['damaged-3']], 'problems',
+    'system system system system', (r) =>
+      r.disks[0].merged === 2 &&
+        r.summary.includes('MUS000: track 17, sector 2 was read fine with ' +
+                           'other bytes') &&
+        r.summary.includes('another dump of the disk decides'), {}],
+    ['two dumps failed in one sector', [inputs.damaged, inputs['damaged-3']],
+      'problems', 'system system system', (r) =>
+      r.summary.includes('DRIVER: track 7, sector 1 is bad in every dump'),
+    {}],
+    ['dumps of another layout', [inputs.system, inputs['other-size']],
+      'problems', 'system system', (r) =>
+      r.summary.includes('could not be merged') &&
+        r.summary.includes('track 20, sector 1'), {status: 1}],
     // The same page again: a second file starts a fresh run.
     ['a second file after the first', [inputs.zip], 'complete', null, null],
   ];
-  for (const [what, files, outcome, diskKinds, own] of cases) {
+  for (const [what, files, outcome, diskKinds, own, merged] of cases) {
     const started = Date.now();
     const result = await choose(page, files);
-    const expected = compare(what, result, files);
+    const expected = compare(what, result, files, merged);
     console.log(`${what}: status ${result.status}, ` +
                 `${Object.keys(expected.files).length} files, ` +
                 `${Date.now() - started} ms (native ${expected.ms.toFixed(1)} ` +
