@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # needs: native
-# The Windows build: the suite under Wine, the .exe's imports, and the
-# .zip package unpacked and its two programs run on the sample.
+# The Windows build: the suite under Wine (with the dropped runs, whose
+# programs stand in for the console check and never go into the .zip), the
+# .exe's imports, and the .zip package unpacked and its two programs run on
+# the sample as a console run.
 job_windows() {
   echo "== Windows build, tests under Wine, .zip package"
   install_packages g++-mingw-w64-x86-64 wine wine64 googletest \
@@ -32,10 +34,13 @@ job_windows() {
   unzipped=$(new_scratch)
   unzip -q "$zip" -d "$unzipped"
   exe=$(only_match "$unzipped/*/d88extract.exe")
-  # The note speaks Japanese first, in UTF-8, and tells of both programs.
+  # The note speaks Japanese first, in UTF-8, and tells of both programs,
+  # of dropping images on the tool, and of merging dumps first.
   note=$(only_match "$unzipped/*/README-Windows.txt")
   grep -q '実行のしかた' "$note"
   grep -q 'd88\.exe list' "$note"
+  grep -q 'd88extract\.exe のアイコンにドロップ' "$note"
+  grep -q 'd88\.exe merge' "$note"
   [ "$(wine "$exe" --version </dev/null 2>/dev/null | head -n 1)" = \
     "d88extract $(project_version)" ]
   run_on_sample "$exe" wine
