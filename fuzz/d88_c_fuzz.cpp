@@ -311,7 +311,8 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   int id[4] = {0, 0, 0, 0};
   const uint8_t* written = nullptr;
   size_t written_size = 0;
-  uint64_t old_data = 0;  // where the written sector's data lay
+  bool held = false;      // whether the track listed the sector written
+  uint64_t old_data = 0;  // where its data lay
   size_t old_length = 0;
   static Track set;
   int tracks = 0, sectors = 0, n = 0, density = 0, fill = 0;
@@ -345,17 +346,18 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
         id[1] = record.h;
         id[2] = record.r;
         id[3] = record.n;
-        // The first with its ID is the one written.
-        for (int i = 0; i <= pick; ++i)
-          if (records[i].c == record.c && records[i].h == record.h &&
-              records[i].r == record.r && records[i].n == record.n) {
-            old_data = records[i].offset + 16;
-            old_length = records[i].length;
-            break;
-          }
       } else {
         for (int& byte : id) byte = choose.Byte();
       }
+      // The first with its ID is the one written.
+      for (int i = 0; i < count && i < 512; ++i)
+        if (records[i].c == id[0] && records[i].h == id[1] &&
+            records[i].r == id[2] && records[i].n == id[3]) {
+          held = true;
+          old_data = records[i].offset + 16;
+          old_length = records[i].length;
+          break;
+        }
       switch (choose.Below(8)) {
         case 0:
           written_size = choose.Below(1024);
@@ -542,7 +544,7 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
       Check(d88_disk_count(saved) == disks);
       CheckSectorReads(image, disk, track, id, written, written_size);
       CheckSectorReads(saved, disk, track, id, written, written_size);
-      if (canonical && written_size == old_length) {
+      if (canonical && held && written_size == old_length) {
         // On a disk in the canonical layout those bytes alone change.
         Check(after.size() == before.size());
         Check(Same(after, 0, before.data(), static_cast<size_t>(old_data)));
