@@ -99,6 +99,9 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
       if (dumps[d]->reader.MediaType() != first->reader.MediaType())
         code = D88_ERR_GEOMETRY;
     DiskBuilder builder(header);
+    // About the first dump's size: its records, and those the others add.
+    d88_disk_info info;
+    if (d88_get_disk(first, disk, &info)) builder.Reserve(info.size);
     for (int t = 0; code == D88_OK && t < d88::MaxTracks; ++t) {
       builder.BeginTrack(t);
       fault.track = t;

@@ -121,6 +121,20 @@ class D88Image {
   int64_t ImageSize() const { return stream.End(); }
   // What the open image is read from, or nullptr when none is open.
   ByteSource* Source() const { return stream.Source(); }
+  // Copies `count` bytes at `offset` of the image into `dest` through the
+  // read window (a run of small reads costs no call each): the bytes
+  // delivered, fewer at the image's end or on a failure.
+  int32_t ReadBytes(int64_t offset, uint8_t* dest, int32_t count) {
+    return stream.Seek(offset, count) ? stream.Read(dest, count) : 0;
+  }
+  // The `count` bytes at `offset` where they lie, in the caller's memory or
+  // the read window, valid until the next read; nullptr where they do not
+  // all fit the window or the image ends before them.
+  const uint8_t* BytesAt(int64_t offset, int32_t count) {
+    int32_t got = 0;
+    const uint8_t* bytes = stream.At(offset, count, &got);
+    return got == count ? bytes : nullptr;
+  }
 
   // Reads sector (c, h, r, n) of `track` on the selected disk into `dest`,
   // which has room for `max` bytes. Returns the bytes placed there: the

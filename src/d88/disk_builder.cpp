@@ -63,6 +63,15 @@ uint8_t* DiskBuilder::Extend(size_t more) {
   return place;
 }
 
+void DiskBuilder::Reserve(size_t bytes) {
+  if (!Ok() || bytes <= capacity || bytes > static_cast<size_t>(MaxDiskSize))
+    return;
+  uint8_t* larger = static_cast<uint8_t*>(std::realloc(this->bytes, bytes));
+  if (larger == nullptr) return;
+  this->bytes = larger;
+  capacity = bytes;
+}
+
 void DiskBuilder::Append(const uint8_t* data, size_t count) {
   uint8_t* place = Extend(count);
   if (place != nullptr && count > 0) std::memcpy(place, data, count);

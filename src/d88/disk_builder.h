@@ -36,6 +36,9 @@ class DiskBuilder {
   DiskBuilder(const DiskBuilder&) = delete;
   DiskBuilder& operator=(const DiskBuilder&) = delete;
 
+  // Makes room for `bytes` in all at once, where the disk's size is known
+  // beforehand: no growth step copies it then. A hint; no failure.
+  void Reserve(size_t bytes);
   // Track `track` starts at the current end.
   void BeginTrack(int32_t track);
   // Appends `size` bytes to the current track (a record's header or data).

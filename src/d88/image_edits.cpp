@@ -171,6 +171,7 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
   if (!reader.ReadDiskHeader(disk, header) || !Select(image, disk))
     return Finish(image, D88_ERR_IO, 0);
   DiskBuilder builder(header);
+  builder.Reserve(static_cast<size_t>(info.size));
   RecordList list;
   for (int32_t track = 0; track < MaxTracks && builder.Ok(); ++track) {
     builder.BeginTrack(track);

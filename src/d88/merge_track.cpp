@@ -33,7 +33,8 @@ MergeTrack::~MergeTrack() {
   std::free(candidates);
 }
 
-bool MergeTrack::ReadDump(d88_image* image, int track, Dump* dump) {
+bool MergeTrack::ReadDump(d88_image* image, int track, bool inPlace,
+                          Dump* dump) {
   D88Image& reader = image->reader;
   if (!ListTrack(reader, track, &dump->list)) return false;
   const int32_t count = dump->list.count;
@@ -43,12 +44,37 @@ bool MergeTrack::ReadDump(d88_image* image, int track, Dump* dump) {
       return false;
     dump->capacity = count;
   }
+  // The walk's records lie back to back: the whole track, from the first
+  // header to what the disk holds of the last record's data, in one piece.
+  dump->track = nullptr;
+  int64_t start = 0;
+  int64_t length = 0;
+  if (inPlace && count > 0 &&
+      reader.RecordSpan(dump->list.records[count - 1], &start, &length)) {
+    const int64_t first = dump->list.records[0].offset;
+    const int64_t span = start + length - first;
+    dump->track = span <= 0x7FFFFFFF
+                      ? reader.BytesAt(first, static_cast<int32_t>(span))
+                      : nullptr;
+    dump->trackStart = first;
+  }
+  if (dump->track != nullptr) {
+    dump->bytes = dump->track;
+    for (int32_t i = 0; i < count; ++i) {
+      const TrackRecord& record = dump->list.records[i];
+      reader.RecordSpan(record, &start, &length);
+      dump->starts[i] = static_cast<int32_t>(start - dump->trackStart);
+      dump->lengths[i] = static_cast<int32_t>(length);
+    }
+    return true;
+  }
   size_t bytes = 0;
   for (int32_t i = 0; i < count; ++i) bytes += dump->list.records[i].length;
   if (bytes > dump->dataCapacity) {
     if (!Resize(&dump->data, bytes)) return false;
     dump->dataCapacity = bytes;
   }
+  dump->bytes = dump->data;
   size_t at = 0;
   for (int32_t i = 0; i < count; ++i) {
     const TrackRecord& record = dump->list.records[i];
@@ -61,9 +87,19 @@ bool MergeTrack::ReadDump(d88_image* image, int track, Dump* dump) {
   return true;
 }
 
-int32_t MergeTrack::SectorOf(const TrackRecord& record, int count) {
-  for (int k = 0; k < sectorCount; ++k)
-    if (SameId(record, sectors[k])) return k;
+int32_t MergeTrack::SectorOf(const TrackRecord& record, int32_t index,
+                             int count) {
+  // Dumps of one disk mostly hold its sectors in one order: record `index`
+  // is mostly sector `index`.
+  if (index < sectorCount && SameId(record, sectors[index])) return index;
+  bool shared = false;
+  for (int k = 0; k < sectorCount; ++k) {
+    MergedSector& other = sectors[k];
+    if (other.c != record.c || other.h != record.h || other.r != record.r)
+      continue;
+    if (other.n == record.n) return k;
+    other.shared = shared = true;
+  }
   if (sectorCount == sectorCapacity) {
     const int grown = sectorCapacity > 0 ? sectorCapacity * 2 : 64;
     if (!Resize(&sectors, grown) ||
@@ -77,6 +113,7 @@ int32_t MergeTrack::SectorOf(const TrackRecord& record, int count) {
   sector.h = record.h;
   sector.r = record.r;
   sector.n = record.n;
+  sector.shared = shared;
   for (int d = 0; d < count; ++d) Candidate(sectorCount, d) = -1;
   return sectorCount++;
 }
@@ -85,7 +122,7 @@ bool MergeTrack::SameData(int d, int32_t i, int e, int32_t j) const {
   const Dump& a = dumpTracks[d];
   const Dump& b = dumpTracks[e];
   return a.lengths[i] == b.lengths[j] &&
-         std::memcmp(a.data + a.starts[i], b.data + b.starts[j],
+         std::memcmp(a.bytes + a.starts[i], b.bytes + b.starts[j],
                      static_cast<size_t>(a.lengths[i])) == 0;
 }
 
@@ -110,8 +147,21 @@ void MergeTrack::Choose(int k, int count) {
     if (good[d]) sector.good |= uint64_t{1} << d;
   }
   // The copy most candidates hold: of the good ones, else of all; the
-  // earliest dump's on a tie.
+  // earliest dump's on a tie. Where they all agree, that is the first.
   const bool anyGood = sector.good != 0;
+  int first = -1;
+  bool agree = true;
+  for (int d = 0; d < count && agree; ++d) {
+    if (Candidate(k, d) < 0 || (anyGood && !good[d])) continue;
+    if (first < 0)
+      first = d;
+    else
+      agree = SameData(first, Candidate(k, first), d, Candidate(k, d));
+  }
+  if (agree) {
+    sector.taken = first;
+    return;
+  }
   int best = -1;
   int bestVotes = 0;
   for (int d = 0; d < count; ++d) {
@@ -140,8 +190,12 @@ bool MergeTrack::Write(d88_image* const* dumps, int d, int32_t i, int from,
   const TrackRecord& copy = source.list.records[fromIndex];
   uint8_t* header = builder->Extend(SectorHeaderSize);
   if (header == nullptr) return true;  // the builder reports it
-  if (!ReadRun(*dumps[d]->reader.Source(), record.offset, header,
-               SectorHeaderSize))
+  const Dump& own = dumpTracks[d];
+  if (own.track != nullptr)
+    std::memcpy(header, own.track + (record.offset - own.trackStart),
+                SectorHeaderSize);
+  else if (dumps[d]->reader.ReadBytes(record.offset, header,
+                                      SectorHeaderSize) != SectorHeaderSize)
     return false;
   const int32_t length = source.lengths[fromIndex];
   header[SectorCountOffset] = static_cast<uint8_t>(count);
@@ -150,7 +204,7 @@ bool MergeTrack::Write(d88_image* const* dumps, int d, int32_t i, int from,
   header[SectorStatusOffset] = copy.status;
   header[DataLengthOffset] = static_cast<uint8_t>(length);
   header[DataLengthOffset + 1] = static_cast<uint8_t>(length >> 8);
-  builder->Append(source.data + source.starts[fromIndex],
+  builder->Append(source.bytes + source.starts[fromIndex],
                   static_cast<size_t>(length));
   return true;
 }
@@ -160,10 +214,13 @@ int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
   sectorCount = 0;
   for (int d = 0; d < count; ++d) {
     Dump& dump = dumpTracks[d];
-    if (!ReadDump(dumps[d], track, &dump)) return D88_ERR_MEMORY;
+    bool inPlace = true;
+    for (int e = 0; e < count; ++e)
+      if (e != d && dumps[e] == dumps[d]) inPlace = false;
+    if (!ReadDump(dumps[d], track, inPlace, &dump)) return D88_ERR_MEMORY;
     if (dumps[d]->reader.Trouble() == ReadTrouble::Failed) return D88_ERR_IO;
     for (int32_t i = 0; i < dump.list.count; ++i) {
-      const int32_t k = SectorOf(dump.list.records[i], count);
+      const int32_t k = SectorOf(dump.list.records[i], i, count);
       if (k < 0) return D88_ERR_MEMORY;
       dump.sector[i] = k;
       if (Candidate(k, d) < 0) Candidate(k, d) = i;
@@ -180,7 +237,7 @@ int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
       const int32_t own = dumpTracks[d].list.records[i].length;
       bool differs = length >= 0 && own != length;
       if (length < 0) length = own;
-      for (int j = 0; !differs && j < sectorCount; ++j) {
+      for (int j = 0; sector.shared && !differs && j < sectorCount; ++j) {
         const MergedSector& other = sectors[j];
         if (j == k || other.c != sector.c || other.h != sector.h ||
             other.r != sector.r || Candidate(j, d) >= 0)

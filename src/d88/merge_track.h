@@ -25,6 +25,7 @@ struct MergedSector {
   int taken = 0;      // the dump whose copy was taken
   uint64_t good = 0;  // bit d: dump d holds a good copy
   bool conflict = false;
+  bool shared = false;  // another sector of the track has its C, H and R
 };
 
 class MergeTrack {
@@ -50,18 +51,26 @@ class MergeTrack {
   // A dump's records of the track, and what was read of each one's data.
   struct Dump {
     RecordList list;
-    uint8_t* data = nullptr;  // every record's data, back to back
+    // The track's bytes where they lie (headers and data, valid until the
+    // dump is read again), or nullptr: each record's data then copied into
+    // `data`, back to back.
+    const uint8_t* track = nullptr;
+    int64_t trackStart = 0;          // where `track` starts in the image
+    const uint8_t* bytes = nullptr;  // `track` or `data`
+    uint8_t* data = nullptr;
     size_t dataCapacity = 0;
-    int32_t* starts = nullptr;   // per record: where its data lies in `data`
+    int32_t* starts = nullptr;   // per record: where its data lies in `bytes`
     int32_t* lengths = nullptr;  // per record: the bytes read of it
     int32_t* sector = nullptr;   // per record: its sector ID's index
     int32_t capacity = 0;
   };
 
-  bool ReadDump(d88_image* image, int track, Dump* dump);
-  // The index of the sector of `record`'s ID, added where new; -1 when
-  // memory cannot be had.
-  int32_t SectorOf(const TrackRecord& record, int count);
+  // Lists and reads the track of `image`; `inPlace`: its bytes may be
+  // read where they lie (the dump's handle is read for no other dump).
+  bool ReadDump(d88_image* image, int track, bool inPlace, Dump* dump);
+  // The index of the sector of `record`'s ID (record `index` of its
+  // track), added where new; -1 when memory cannot be had.
+  int32_t SectorOf(const TrackRecord& record, int32_t index, int count);
   bool SameData(int d, int32_t i, int e, int32_t j) const;
   // Whether dump `d` holds its candidate's ID again with other data.
   bool Repeated(int d, int32_t candidate) const;

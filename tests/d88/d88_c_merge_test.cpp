@@ -205,6 +205,23 @@ TEST(D88CMerge, SectorOnlyInALaterDumpIsAppendedAndCounted) {
   for (d88_image* image : {a, b, merged.image}) d88_close(image);
 }
 
+TEST(D88CMerge, OneDumpTwiceGivesItsSectorsBack) {
+  d88_image* a = Dump();
+  Fail(a, 3, 4);
+  Merged merged = Merge({a, a});
+  ASSERT_NE(merged.image, nullptr);
+  for (int track = 0; track < 80; ++track) {
+    const Track got = Read(merged.image, track);
+    const Track want = Read(a, track);
+    ASSERT_EQ(got.data, want.data) << track;
+    EXPECT_EQ(got.records[3].status, track == 3 ? 0xB0 : 0x00);
+  }
+  ASSERT_EQ(merged.sectors.size(), 1u);
+  EXPECT_EQ(merged.sectors[0].what, D88_MERGE_BAD);
+  d88_close(merged.image);
+  d88_close(a);
+}
+
 TEST(D88CMerge, AnotherGeometryOrTooFewDumpsIsRefused) {
   d88_image* a = Dump();
   d88_image* b = Dump();
