@@ -82,6 +82,19 @@ function makeInputs() {
   inputs.tooLarge = path.join(scratch, 'big.zip');
   execFileSync('zip', ['-q', '-j', inputs.tooLarge, zeros]);
   fs.rmSync(zeros);
+  // Names of one long word, as a phone must wrap them: a cut image, a
+  // file that is no image, disks of other software, two dumps to merge.
+  const long = path.join(scratch, 'long');
+  fs.mkdirSync(long);
+  const word = 'averylongnamewithnospaceorhyphenthatrunsoffaphonesscreen';
+  inputs.longNames = [['cut', inputs.cut], ['notes.txt', inputs.notImage],
+    ['foreign', inputs.foreign], ['dump', inputs.damaged],
+    ['dump2', inputs['damaged-2']]].map(([name, from]) => {
+    const to = path.join(long, `${word}_${name}${name.includes('.') ?
+      '' : '.d88'}`);
+    fs.copyFileSync(from, to);
+    return to;
+  });
   return inputs;
 }
 
@@ -306,13 +319,26 @@ async function main() {
   console.log(`browser: ${await browser.version()}`);
   const offOrigin = [];
   const consoleErrors = [];
-  async function open(language, viewport, at = '/') {
+  // With `hold`, the tool's code is held back until page.release().
+  async function open(language, viewport, at = '/', hold = false) {
     const page = await browser.newPage();
     if (language)
       await page.evaluateOnNewDocument((l) =>
         Object.defineProperty(navigator, 'language', {get: () => l}),
       language);
     await page.setViewport(viewport);
+    if (hold) {
+      await page.setRequestInterception(true);
+      const released = new Promise((resolve) => {
+        page.release = resolve;
+      });
+      page.on('request', (request) => {
+        if (request.url().endsWith('.wasm'))
+          released.then(() => request.continue());
+        else
+          request.continue();
+      });
+    }
     page.on('request', (request) => {
       const url = request.url();
       if (!url.startsWith(origin) && !url.startsWith('blob:') &&
@@ -475,6 +501,39 @@ async function main() {
   compare('at phone size', small, [inputs.cut]);
   await shot(english, 'phone, a cut image', false);
   await english.close();
+
+  // At phone sizes, in both languages, nothing runs off the screen: the
+  // heading of a run under way (the tool's code held back until it is
+  // measured), and the end state of every case and of names of one long
+  // word.
+  const width = () => document.documentElement.scrollWidth;
+  for (const size of [390, 320]) {
+    for (const language of ['en-US', 'ja-JP']) {
+      const where = `${size} px, ${language}`;
+      const small = await open(language, {width: size, height: 844,
+        isMobile: true, hasTouch: true, deviceScaleFactor: 3}, '/', true);
+      const input = await small.$('input[type="file"]');
+      await input.uploadFile(...inputs.longNames);
+      await small.waitForSelector('#summary[data-outcome="running"]');
+      const running = await small.evaluate(width);
+      check(running <= size, `${where}: a run's heading is ${running} px wide`);
+      await shot(small, `${where} running`, false);
+      small.release();
+      await small.waitForSelector('html[data-status]', {timeout: 120000});
+      const sets = cases.map(([what, files]) => [what, files]).concat(
+          inputs.longNames.slice(0, 3).map((f) => ['a long name', [f]]),
+          [['long names merged', inputs.longNames.slice(3)]]);
+      for (const [what, files] of sets) {
+        await choose(small, files);
+        const measured = await small.evaluate(width);
+        check(measured <= size,
+              `${where}, ${what}: the page is ${measured} px wide`);
+        if (what.startsWith('long') || what === 'a long name')
+          await shot(small, `${where} ${path.basename(files[0])}`);
+      }
+      await small.close();
+    }
+  }
 
   // A page whose tool cannot load says so within 10 s.
   const broken = await open(null, desktop, '/broken/');
