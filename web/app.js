@@ -72,8 +72,9 @@ function startFailed() {
   if (run)
     summary.appendChild(Render.element('p', {class: 'chosen'},
         text.chosen(run.names.join(', '))));
+  // A page opened as a file starts no worker, whatever the browser.
   summary.appendChild(Render.element('p', {class: 'advice'},
-                                     text.startFailedHelp));
+      location.protocol === 'file:' ? text.servedOnly : text.startFailedHelp));
   document.documentElement.dataset.status = 'start-failed';
   present();
 }
@@ -87,7 +88,8 @@ function begin(files) {
     startWorker();
   }
   clear();
-  run = {names: files.map((f) => f.name), reads: [], merges: []};
+  run = {names: files.map((f) => f.name), sizes: files.map((f) => f.size),
+         reads: [], merges: []};
   summary.hidden = false;
   summary.dataset.outcome = 'running';
   summary.setAttribute('aria-busy', 'true');
@@ -130,14 +132,15 @@ function runDone(message) {
   run.files = files;
   const status = Merge.status(run.reads, run.merges, message.status);
   Render.summary(summary, {reads: run.reads, merges: run.merges, status,
-                           files}, text, lang);
+                           files, sizes: run.sizes}, text, lang);
   Render.disks(disks, run.reads, text, run.merges);
   Render.files(list, files, text);
   save.hidden = files.length === 0;
   if (message.zip) {
     download.href = URL.createObjectURL(
         new Blob([message.zip], {type: 'application/zip'}));
-    download.download = zipName(run.names[0]);
+    download.download = run.names.length > 1 ? 'd88extract-files.zip' :
+                                               zipName(run.names[0]);
     download.hidden = false;
     folder.hidden = !('showDirectoryPicker' in window);
   }

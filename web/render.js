@@ -66,7 +66,14 @@ const Render = (() => {
             event.result !== 'write-failed')
           disk.written.push(event.name);
       }
-      if (event.event === 'end') read.ends.push(event);
+      if (event.event === 'end') {
+        read.ends.push(event);
+        // The file ended inside its last disk before its identification
+        // sector: cut off, rather than a disk of another kind.
+        if (disk && disk.finding === 'no-id' &&
+            (event.truncated || event.readFailed))
+          disk.cutOff = true;
+      }
       if (event.event === 'line') read.lines.push(event);
     }
     return read;
@@ -145,6 +152,13 @@ const Render = (() => {
         node.appendChild(element('p', {}, text.otherProblems));
         node.appendChild(list(other));
       }
+      // The disks behind the 64 a run reads: how many, and whether the
+      // files of the others are whole.
+      const passed = reads.flatMap((r) => r.ends.filter((e) => e.moreDisks)
+          .map((e) => text.passedOver(r.name, 64 + e.beyond, e.beyond)));
+      for (const line of passed) node.appendChild(element('p', {}, line));
+      if (passed.length > 0 && affected.length === 0)
+        node.appendChild(element('p', {}, text.readComplete));
       // The set's other disks are worth a word once one of them is here,
       // or when the file broke off.
       if (missingKinds.length > 0 && (lost || found.size > 0)) {
@@ -153,21 +167,26 @@ const Render = (() => {
         node.appendChild(list(missingKinds));
       }
       const refused = reads.some((r) => r.archive !== null &&
-          r.archive !== 'complete' && r.archive !== 'up-to-failure');
+          !['complete', 'up-to-failure', 'no-image'].includes(r.archive));
+      const noImage = reads.some((r) => r.archive === 'no-image');
       const advice = [];
       if (affected.length > 0) advice.push(text.adviceFiles);
       if (lost) advice.push(text.adviceCut);
       if (refused) advice.push(text.adviceArchive);
+      if (noImage) advice.push(text.adviceNoImage);
+      if (passed.length > 0) advice.push(text.adviceMoreDisks);
       if (merges.some((m) => !m.read || m.report.conflicts > 0))
         advice.push(text.adviceMerge);
       if (advice.length === 0) advice.push(text.adviceOther);
       node.appendChild(element('p', {class: 'advice'}, advice.join(' ')));
     } else if (outcome === 'nothing') {
-      for (const read of reads) {
+      reads.forEach((read, i) => {
         const sectors = read.disks.some((d) => d.records > 0);
-        node.appendChild(element('p', {}, `${read.name}: ` +
-            (sectors ? text.heldDisks(read.disks.length) : text.notD88)));
-      }
+        const empty = run.sizes && run.sizes[i] === 0 && read.archive === null;
+        node.appendChild(element('p', {}, `${read.name}: ` + (empty ?
+          text.emptyFile : sectors ? text.heldDisks(read.disks.length) :
+          text.notD88)));
+      });
       node.appendChild(element('p', {class: 'advice'}, text.adviceNothing));
     } else if (missingKinds.length > 0) {
       node.appendChild(element('p', {}, text.notInSet));
@@ -285,7 +304,7 @@ const Render = (() => {
         text.diskLine(disk.index + 1, disk.source)));
     caption.appendChild(document.createTextNode(
         `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
-        `${text.found[disk.finding]}`));
+        `${text.found[disk.cutOff ? 'cut-id' : disk.finding]}`));
     node.appendChild(caption);
     node.appendChild(picture(disk, text, marks));
     return node;

@@ -54,6 +54,18 @@ const Texts = {
         'it again.',
     adviceArchive: 'Unpack the archive and choose the images inside it.',
     adviceOther: 'Check that this is the right file.',
+    adviceNoImage: 'Choose the D88 images themselves, or an archive that ' +
+        'holds them.',
+    adviceMoreDisks: 'To read the disks passed over, split the file into ' +
+        'files of at most 64 disks (d88 split) and choose those.',
+    passedOver: (name, all, beyond) => `${name} holds ${all} disks: the ` +
+        `tool reads the first 64 and passed over the other ${beyond}.`,
+    readComplete: 'The files of the disks read came out complete.',
+    emptyFile: 'The file is empty (0 bytes).',
+    servedOnly: 'The page was opened as a file (file://), and browsers run ' +
+        'no part of it so. Serve its folder: in that folder run ' +
+        '“python3 -m http.server -b 127.0.0.1 8000” and open ' +
+        'http://127.0.0.1:8000/ (the README.txt beside it says so too).',
     adviceMerge: 'Where good reads of the dumps differ, or dumps could not ' +
         'be merged, another dump of the disk decides: add it to the files ' +
         'chosen.',
@@ -72,6 +84,8 @@ const Texts = {
       campaign: 'the campaign disk',
       'no-id': 'not one of the set: no identification sector (track 75, ' +
           'sector 1)',
+      'cut-id': 'cut off before its identification sector (track 75, ' +
+          'sector 1): the file ends inside it',
       other: 'not one of the set: its identification sector holds other bytes',
     },
     picture: (tracks, sectors) =>
@@ -157,6 +171,19 @@ const Texts = {
         'ダウンロードかコピーをしてください.',
     adviceArchive: '書庫を展開して, 中のイメージを選んでください.',
     adviceOther: '正しいファイルか確かめてください.',
+    adviceNoImage: 'D88 イメージそのものか、それを収めた書庫を選んでください。',
+    adviceMoreDisks: '読まなかったディスクも取り出すには、ファイルを 64 枚' +
+        'ずつに分けて (d88 split)、それぞれを選んでください。',
+    passedOver: (name, all, beyond) => `${name} には ${all} 枚のディスクが` +
+        `あります。ツールは最初の 64 枚を読み、残りの ${beyond} 枚は読んで` +
+        'いません。',
+    readComplete: '読んだディスクのファイルは完全に取り出しました。',
+    emptyFile: 'このファイルは空です (0 バイト)。',
+    servedOnly: 'ページがファイルとして (file:// で) 開かれたため、ブラウザは' +
+        'ページを動かしません。フォルダをサーバーから開いてください。そのフォ' +
+        'ルダで「python3 -m http.server -b 127.0.0.1 8000」を実行し、' +
+        'http://127.0.0.1:8000/ を開きます (同じフォルダの README.txt にも' +
+        'あります)。',
     adviceMerge: '正常に読めたダンプの間で内容が違うか、合成できなかった' +
         'ときは、そのディスクの別のダンプも一緒に選んでください。',
     heldDisks: (n) => `このファイルには ${n} 枚のディスクがありますが, ` +
@@ -173,6 +200,8 @@ const Texts = {
       campaign: 'キャンペーンディスク',
       'no-id': 'セットのディスクではありません: 識別セクタ (トラック 75, ' +
           'セクタ 1) がありません',
+      'cut-id': '識別セクタ (トラック 75、セクタ 1) の手前でファイルが' +
+          '切れています',
       other: 'セットのディスクではありません: 識別セクタの内容が違います',
     },
     picture: (tracks, sectors) =>

@@ -1,6 +1,7 @@
 // The account of a run as JSON, event by event.
 #include "page/run_account.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "page/disk_copy.h"
@@ -55,6 +56,28 @@ const char* ArchiveResultName(archives::ArchiveResult result) {
 }
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
+
+// The disks behind the last one the reader takes, found as the reader
+// finds disks (a complete header, a size above 0, each the previous one's
+// start plus its size): what the page tells its user were passed over.
+int64_t DisksBeyond(d88::ByteSource& source, d88::D88Image& reader) {
+  d88::DiskInfo last;
+  if (!reader.GetDisk(reader.DiskCount() - 1, &last)) return 0;
+  int64_t count = 0;
+  int64_t position = last.offset + static_cast<uint32_t>(last.size);
+  uint8_t size[4];
+  while (source.ReadAt(position + d88::DiskSizeOffset, size, sizeof size) ==
+         sizeof size) {
+    uint8_t end;
+    const int32_t bytes = d88::ReadLE32(size);
+    if (bytes <= 0 ||
+        source.ReadAt(position + d88::DiskHeaderSize - 1, &end, 1) != 1)
+      break;
+    ++count;
+    position += bytes;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -172,9 +195,13 @@ void RunAccount::File(const tool::FileAccount& file) {
 
 void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
   BeginEvent("end");
+  const int64_t beyond =
+      moreDisks && source != nullptr ? DisksBeyond(*source, reader) : 0;
   std::fprintf(out,
-               ", \"moreDisks\": %s, \"readFailed\": %s, \"truncated\": %s}",
-               Bool(moreDisks), Bool(readFailed), Bool(truncated));
+               ", \"moreDisks\": %s, \"readFailed\": %s, \"truncated\": %s, "
+               "\"beyond\": %lld}",
+               Bool(moreDisks), Bool(readFailed), Bool(truncated),
+               static_cast<long long>(beyond));
 }
 
 void RunAccount::Line(int32_t stream, const char* bytes, size_t length,

@@ -241,7 +241,7 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
       "\"marked\": 0, \"twice\": 0, \"missing\": 1, \"sectors\": 16, "
       "\"tracks\": [",
       "{\"event\": \"end\", \"moreDisks\": false, \"readFailed\": false, "
-      "\"truncated\": false}",
+      "\"truncated\": false, \"beyond\": 0}",
   };
   for (const std::string& event : expected) {
     bool found = false;
@@ -260,6 +260,24 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
                       e.substr(e.size() - english.size()) == english);
   }
   EXPECT_TRUE(named);
+}
+
+// The disks behind the 64 the tool reads are counted, so that the page
+// can say how many it passed over.
+TEST(RunAccountJsonTest, TheDisksPassedOverAreCounted) {
+  ImageBuilder image;
+  for (int i = 0; i < 67; ++i) image.AddDisk(StandardDisk(Kind::Unknown, 1));
+  int status = 0;
+  const std::vector<std::string> events = AccountOf(image.Build(), &status);
+  EXPECT_EQ(status, 1);
+  ASSERT_FALSE(events.empty());
+  bool counted = false;
+  for (const std::string& e : events)
+    counted =
+        counted || e.find(
+                       "\"moreDisks\": true, \"readFailed\": "
+                       "false, \"truncated\": false, \"beyond\": 3}") != e.npos;
+  EXPECT_TRUE(counted);
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ function makeInputs() {
   }
   inputs.notImage = path.join(scratch, 'notes.txt');
   fs.writeFileSync(inputs.notImage, 'not an image\n');
+  // A zip that holds no image: a readme and a picture.
+  const readme = path.join(scratch, 'README.txt');
+  fs.writeFileSync(readme, 'read me\n');
+  const png = path.join(scratch, 'cover.png');
+  fs.writeFileSync(png, Buffer.from('89504e470d0a1a0a0000000d49484452',
+                                    'hex'));
+  inputs.noImageZip = path.join(scratch, 'extras.zip');
+  execFileSync('zip', ['-q', '-j', inputs.noImageZip, readme, png]);
   inputs.empty = path.join(scratch, 'empty.d88');
   fs.writeFileSync(inputs.empty, '');
   inputs.markup = path.join(scratch, '<i>x.d88');
@@ -381,7 +389,7 @@ async function main() {
         r.english.some((e) => e && e.startsWith('DRIVER has a sector'))],
     ['a cut image', [inputs.cut], 'problems', 'other system scenario other',
       (r) => r.summary.includes('MUS200 to MUS207') &&
-        r.disks[3].text.includes('no identification sector')],
+        r.disks[3].text.includes('cut off before its identification sector')],
     ['disks of other software', [inputs.foreign], 'nothing',
       'other other other', (r) => r.summary.includes('3 disks') &&
         r.disks[0].text.includes('GAME DISK A') &&
@@ -390,7 +398,10 @@ async function main() {
     ['a PNG', [path.join(outDir, 'the-sample-image.png')], 'nothing', null,
       (r) => r.summary.includes('not a D88 image')],
     ['an empty file', [inputs.empty], 'nothing', '',
-      (r) => r.summary.includes('not a D88 image')],
+      (r) => r.summary.includes('empty.d88: The file is empty (0 bytes).')],
+    ['a zip of a readme and a picture', [inputs.noImageZip], 'problems', '',
+      (r) => r.summary.includes('Choose the D88 images themselves') &&
+        !r.summary.includes('Unpack')],
     ['a file that is no image', [inputs.notImage], 'nothing', '', null],
     ['a zip of one image per disk', [inputs.perDisk], 'complete',
       'system scenario campaign',
@@ -399,11 +410,17 @@ async function main() {
       [inputs.system, inputs.scenario, inputs.campaign], 'complete',
       'system scenario campaign', (r) =>
         r.summary.includes('system.d88, scenario.d88, campaign.d88') &&
-        r.summary.includes('24 files')],
+        r.summary.includes('24 files') &&
+        r.zipName === 'd88extract-files.zip'],
     ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
       (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
     ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
-      (r) => r.disks.length === 64 && r.summary.includes('64')],
+      (r) => r.disks.length === 64 &&
+        r.summary.includes('holds 68 disks: the tool reads the first 64 and ' +
+                           'passed over the other 4') &&
+        r.summary.includes('The files of the disks read came out complete') &&
+        r.summary.includes('d88 split') &&
+        !r.summary.includes('Check that this')],
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
       (r) => r.summary.includes('<i>x.d88')],
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',
@@ -534,6 +551,20 @@ async function main() {
       await small.close();
     }
   }
+
+  // The page opened as a plain file, as after unzipping its package: it
+  // says to serve its folder, and how.
+  const plain = await browser.newPage();
+  await plain.goto('file://' + path.join(pageDir, 'index.html'));
+  const plainInput = await plain.$('input[type="file"]');
+  await plainInput.uploadFile(inputs.sample);
+  await plain.waitForSelector('html[data-status="start-failed"]');
+  const served = await plain.evaluate(() =>
+    document.getElementById('summary').innerText);
+  check(served.includes('python3 -m http.server'),
+        `a page opened as a file: ${JSON.stringify(served)}`);
+  await shot(plain, 'a page opened as a file');
+  await plain.close();
 
   // A page whose tool cannot load says so within 10 s.
   const broken = await open(null, desktop, '/broken/');
