@@ -3,7 +3,8 @@
 # The Windows build: the suite under Wine (with the dropped runs, whose
 # programs stand in for the console check and never go into the .zip), the
 # .exe's imports, and the .zip package unpacked and its two programs run on
-# the sample as a console run.
+# the sample; the tool also in a terminal of its own, where Wine gives it a
+# console that it alone holds, as Explorer does.
 job_windows() {
   echo "== Windows build, tests under Wine, .zip package"
   install_packages g++-mingw-w64-x86-64 wine wine64 googletest \
@@ -44,6 +45,7 @@ job_windows() {
   [ "$(wine "$exe" --version </dev/null 2>/dev/null | head -n 1)" = \
     "d88extract $(project_version)" ]
   run_on_sample "$exe" wine
+  expect_console_runs "$exe"
   run_d88_on_sample "$(only_match "$unzipped/*/d88.exe")" wine
 }
 
@@ -58,6 +60,60 @@ expect_zip_files() {
     echo "$1 holds other files than the programs, the notes and the licence" >&2
     exit 1
   fi
+}
+
+# Runs the words given in a terminal of their own (raw, so that Enter
+# reaches the program as it is typed), answering the first "Press Enter to
+# close." with Enter. Prints "asked" or "not-asked", then the status.
+run_in_terminal() {
+  python3 - "$@" <<'EOF'
+import os, pty, sys, tty
+pid, fd = pty.fork()
+if pid == 0:
+    tty.setraw(0)
+    os.execvp(sys.argv[1], sys.argv[1:])
+out, asked = b"", False
+while True:
+    try:
+        chunk = os.read(fd, 4096)
+    except OSError:  # the program's end closed the terminal
+        break
+    if not chunk:
+        break
+    out += chunk
+    if not asked and b"Press Enter to close." in out:
+        os.write(fd, b"\r")
+        asked = True
+_, status = os.waitpid(pid, 0)
+print("asked" if asked else "not-asked", os.waitstatus_to_exitcode(status))
+EOF
+}
+
+# The tool $1 as Wine starts it in a terminal. Alone there, it owns the
+# console that Wine makes for it, as under Explorer: a dropped run, with
+# the files beside the image and a wait for Enter. Started by cmd in that
+# terminal, it shares the console: a console run, with the files in the
+# working folder and no wait.
+expect_console_runs() {
+  local dir result image
+  dir=$(new_scratch)
+  mkdir "$dir/images" "$dir/start" "$dir/cmd"
+  make_sample "$dir/images/sample.d88"
+  result=$(cd "$dir/start" &&
+    LC_ALL=C.UTF-8 run_in_terminal wine "$1" "$dir/images/sample.d88")
+  if [ "$result" != "asked 0" ] || [ -n "$(ls -A "$dir/start")" ]; then
+    echo "$1 alone in a console: $result, not a dropped run" >&2
+    exit 1
+  fi
+  expect_demo_files "$dir/images"
+  image=$(winepath -w "$dir/images/sample.d88" 2>/dev/null)
+  result=$(cd "$dir/cmd" && LC_ALL=C.UTF-8 run_in_terminal wine cmd /c \
+    "$(winepath -w "$1" 2>/dev/null)" "$image")
+  if [ "$result" != "not-asked 0" ]; then
+    echo "$1 started by cmd: $result, not a console run" >&2
+    exit 1
+  fi
+  expect_demo_files "$dir/cmd"
 }
 
 # One Wine prefix and one wineserver for the rest of the job keep every
