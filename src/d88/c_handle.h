@@ -63,6 +63,22 @@ T Finish(const d88_image* image, int code, T result) {
 
 inline bool IdByte(int value) { return value >= 0 && value <= 0xFF; }
 
+// Names the sector the call's failure lies in, for d88_error_sector: disk
+// `disk`, track `track`, ID (c, h, r, n), record `index` (-1 for none).
+inline void NameSector(const d88_image* image, int disk, int track, uint8_t c,
+                       uint8_t h, uint8_t r, uint8_t n, int index) {
+  d88_record& at = image->faultSector;
+  at = d88_record();
+  at.disk = disk;
+  at.track = track;
+  at.c = c;
+  at.h = h;
+  at.r = r;
+  at.n = n;
+  at.index = index;
+  image->sectorNamed = true;
+}
+
 // A buffer of `max` elements: NULL only with a `max` of 0.
 inline bool Room(const void* buffer, long long max) {
   return max >= 0 && (buffer != nullptr || max == 0);

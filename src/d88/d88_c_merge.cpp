@@ -45,16 +45,8 @@ bool Note(d88_merge_report* report, const d88_merge_sector& sector) {
 // Names the sector where the dumps part on dumps[0], and fails with
 // D88_ERR_GEOMETRY.
 d88_image* Misfit(d88_image* first, const d88::MergeFault& fault) {
-  d88_record& at = first->faultSector;
-  at = d88_record();
-  at.disk = fault.disk;
-  at.track = fault.track;
-  at.c = fault.c;
-  at.h = fault.h;
-  at.r = fault.r;
-  at.n = fault.n;
-  at.index = -1;
-  first->sectorNamed = true;
+  d88::NameSector(first, fault.disk, fault.track, fault.c, fault.h, fault.r,
+                  fault.n, -1);
   return Finish(first, D88_ERR_GEOMETRY, static_cast<d88_image*>(nullptr));
 }
 

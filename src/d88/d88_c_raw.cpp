@@ -55,16 +55,9 @@ const RawGeometry* GeometryOfSectors(int32_t sectors, int32_t n,
 // record at `index` of `track`, or a missing one (index -1).
 size_t Misfit(d88_image* image, int disk, int track, int c, int h, int r, int n,
               int index) {
-  d88_record& at = image->faultSector;
-  at = d88_record();
-  at.disk = disk;
-  at.track = track;
-  at.c = static_cast<uint8_t>(c);
-  at.h = static_cast<uint8_t>(h);
-  at.r = static_cast<uint8_t>(r);
-  at.n = static_cast<uint8_t>(n);
-  at.index = index;
-  image->sectorNamed = true;
+  d88::NameSector(image, disk, track, static_cast<uint8_t>(c),
+                  static_cast<uint8_t>(h), static_cast<uint8_t>(r),
+                  static_cast<uint8_t>(n), index);
   return Finish(image, D88_ERR_GEOMETRY, size_t{0});
 }
 

@@ -17,26 +17,6 @@ namespace d88 {
 namespace test {
 namespace {
 
-// The image with its first disk turned into the older layout: a header of
-// 672 bytes (160 track entries), every offset and the size 16 lower.
-Bytes OlderLayout(const Bytes& bytes, const DiskLayout& disk) {
-  Bytes out(disk.size - 16);
-  std::copy(bytes.begin(), bytes.begin() + 0x2A0, out.begin());
-  std::copy(bytes.begin() + 0x2B0,
-            bytes.begin() + static_cast<std::ptrdiff_t>(disk.size),
-            out.begin() + 0x2A0);
-  auto lower = [&out](size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t{out[at + i]} << (8 * i);
-    if (value == 0) return;
-    value -= 16;
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-  };
-  lower(0x1C);
-  for (int t = 0; t < 160; ++t) lower(0x20 + 4 * t);
-  return out;
-}
-
 // Lists every track of every disk and reads each record three ways; the
 // records listed per (disk, track).
 std::vector<std::vector<std::vector<d88_record>>> ListAndRead(d88_image* c) {
@@ -116,7 +96,9 @@ TEST(D88CWalkTest, TheWalkAgreesWithItsCheck) {
     c.damage(image);
     std::vector<DiskLayout> layout;
     Bytes bytes = image.Build(&layout);
-    if (c.older) bytes = OlderLayout(bytes, layout[0]);
+    if (c.older)
+      bytes = d88test::OlderLayout(
+          Bytes(bytes.begin(), bytes.begin() + layout[0].size));
     d88_image* handle = d88_open_memory(bytes.data(), bytes.size());
     ASSERT_NE(handle, nullptr);
     ASSERT_EQ(d88_disk_count(handle), c.disks);

@@ -67,6 +67,7 @@ std::vector<Layout> Layouts() {
   two.AddDisk(DiskWithTracks({0, 3}, 2));
   std::vector<DiskLayout> where;
   const Bytes canonical = two.Build(&where);
+  const size_t first = where[0].size;  // disk 0's bytes
 
   // Gaps: 100 bytes behind track 0 of disk 0, the later offsets and size
   // moved on.
@@ -101,22 +102,14 @@ std::vector<Layout> Layouts() {
     add32(out_of_order, 0x24, 0);
   }
 
-  // The older 672-byte header: offsets and size 16 lower.
-  Bytes older(canonical.begin(), canonical.begin() + 0x2A0);
-  older.insert(older.end(), canonical.begin() + 0x2B0, canonical.end());
-  auto lower = [&older](size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t{older[at + i]} << (8 * i);
-    if (v == 0) return;
-    v -= 16;
-    for (int i = 0; i < 4; ++i) older[at + i] = uint8_t(v >> (8 * i));
-  };
-  lower(0x1C);
-  for (int t = 0; t < 160; ++t) lower(0x20 + 4 * t);
+  // The older 672-byte header on the first disk.
+  Bytes older =
+      d88test::OlderLayout(Bytes(canonical.begin(), canonical.begin() + first));
+  older.insert(older.end(), canonical.begin() + first, canonical.end());
 
   Bytes trailing = canonical;
   trailing.insert(trailing.end(), {'t', 'a', 'i', 'l'});
-  Bytes cut(canonical.begin(), canonical.begin() + where[0].size / 2);
+  Bytes cut(canonical.begin(), canonical.begin() + first / 2);
   return {{"canonical", canonical, true},       {"gaps", gaps, true},
           {"out_of_order", out_of_order, true}, {"older_header", older, true},
           {"trailing", trailing, true},         {"cut", cut, false}};

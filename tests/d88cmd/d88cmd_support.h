@@ -23,10 +23,6 @@ RunResult RunD88(const std::filesystem::path& dir,
 Disk SmallDisk(const std::string& name, std::initializer_list<int> tracks,
                uint32_t seed = 1);
 
-// The one-disk image `image` (688-byte header) in the older layout: its
-// header cut to 672 bytes, every track offset and the size 16 less.
-std::vector<uint8_t> OlderLayout(std::vector<uint8_t> image);
-
 // Header byte 0x1A of the disk at `start`: its write protection.
 constexpr size_t WriteProtectByte = 0x1A;
 

@@ -237,6 +237,20 @@ void ShrinkSize(std::vector<uint8_t>& image, size_t size) {
   if (size < image.size()) image.resize(size);
 }
 
+std::vector<uint8_t> OlderLayout(std::vector<uint8_t> image) {
+  constexpr size_t Older = 672;
+  const auto lower = [&image](size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t{image[at + i]} << (8 * i);
+    if (value != 0) PutLE32(&image[at], static_cast<int32_t>(value - 16));
+  };
+  lower(0x1C);
+  for (int t = 0; t < 160; ++t) lower(0x20 + 4 * t);
+  // Entries 160 to 163 go: the first record's bytes take their place.
+  image.erase(image.begin() + Older, image.begin() + HeaderSize);
+  return image;
+}
+
 bool WriteFile(const std::filesystem::path& path,
                const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -93,6 +93,10 @@ class ImageBuilder {
 // Damage to a built image.
 void ShrinkSize(std::vector<uint8_t>& image, size_t size);
 
+// The one-disk image `image` (688-byte header) in the older layout: its
+// header cut to 672 bytes, every track offset and the size 16 less.
+std::vector<uint8_t> OlderLayout(std::vector<uint8_t> image);
+
 // Writes `bytes` to `path`; false on any failure.
 bool WriteFile(const std::filesystem::path& path,
                const std::vector<uint8_t>& bytes);
