@@ -27,6 +27,10 @@ int WalkInto(const platform::PathChar* path) {
     return 1;
   }
   const int status = WalkImageFile();
+  // Not held open while the window waits, so that it can be moved or
+  // deleted meanwhile.
+  Image.Open(nullptr);
+  ImageFile.Close();
   // The next path may be relative to where the run started.
   platform::EnterFolder(startFolder);
   return status;

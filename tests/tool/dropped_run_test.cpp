@@ -43,10 +43,18 @@ const std::string DropHint = FromHex(
 
 struct DroppedResult {
   int status = -1;
-  std::string err;      // standard error, byte for byte
-  size_t prompted = 0;  // its length when it had asked for Enter
-  DWORD unread = 0;     // bytes of the answer it left unread
+  std::string err;         // standard error, byte for byte
+  size_t prompted = 0;     // its length when it had asked for Enter
+  DWORD unread = 0;        // bytes of the answer it left unread
+  bool imagesFree = true;  // each could be moved away while it waited
 };
+
+// Whether the file `path` can be moved away (and back) now.
+bool CanMove(const fs::path& path) {
+  const fs::path away = path.wstring() + L".moved";
+  return !fs::exists(path) || (MoveFileW(path.c_str(), away.c_str()) &&
+                               MoveFileW(away.c_str(), path.c_str()));
+}
 
 // Writes `text` to `pipe` in full, closing it after.
 void WriteAndClose(HANDLE pipe, const std::string& text) {
@@ -107,6 +115,8 @@ DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
         result.err.compare(size - prompt.size(), prompt.size(), prompt) == 0) {
       asked = true;
       result.prompted = size;
+      for (const fs::path& arg : args)
+        result.imagesFree = CanMove(arg) && result.imagesFree;
       WriteAndClose(inWrite, "\r\n");
       inWrite = nullptr;
     }
@@ -206,6 +216,7 @@ TEST_P(DroppedRunTest, FilesGoBesideTheFirstImageAndTheWindowWaits) {
   EXPECT_EQ(run.err, expected);
   EXPECT_EQ(run.prompted, expected.size()) << "nothing after the prompt";
   EXPECT_EQ(run.unread, 0u) << "ended without reading the Enter";
+  EXPECT_TRUE(run.imagesFree) << "held an image open while it waited";
   EXPECT_EQ(run.status, c.status);
   EXPECT_TRUE(start.List().empty()) << "wrote into the folder it started in";
 
