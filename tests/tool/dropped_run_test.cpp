@@ -43,7 +43,8 @@ const std::string DropHint = FromHex(
 
 struct DroppedResult {
   int status = -1;
-  std::string err;         // standard error, byte for byte
+  std::string out;         // standard output, byte for byte
+  std::string err;         // standard error, likewise
   size_t prompted = 0;     // its length when it had asked for Enter
   DWORD unread = 0;        // bytes of the answer it left unread
   bool imagesFree = true;  // each could be moved away while it waited
@@ -131,6 +132,9 @@ DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
   if (!PeekNamedPipe(inRead, nullptr, 0, nullptr, &result.unread, nullptr))
     result.unread = GetLastError() == ERROR_BROKEN_PIPE ? 0 : ~DWORD{0};
   CloseHandle(inRead);
+  const std::vector<uint8_t> written =
+      ReadFile(capture / "stdout").value_or(std::vector<uint8_t>());
+  result.out.assign(written.begin(), written.end());
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return result;
@@ -176,6 +180,7 @@ TEST_P(DroppedRunTest, FilesGoBesideTheFirstImageAndTheWindowWaits) {
   std::vector<fs::path> args;
   std::vector<Kind> written;
   std::string expected;
+  std::string progress;  // a line for every file as it is written
   const bool english = c.codePage != 932;
   for (const DroppedImage& dropped : c.images) {
     args.push_back(images / dropped.path);
@@ -188,6 +193,8 @@ TEST_P(DroppedRunTest, FilesGoBesideTheFirstImageAndTheWindowWaits) {
       image.AddDisk(StandardDisk(kind));
       expected += RecognitionOf(kind);
       written.push_back(kind);
+      for (const CatalogueFile& file : CatalogueOf(kind))
+        progress += ProgressLine(file.name) + "\n";
     }
     ASSERT_TRUE(WriteFile(args.back(), image.Build()));
   }
@@ -214,6 +221,7 @@ TEST_P(DroppedRunTest, FilesGoBesideTheFirstImageAndTheWindowWaits) {
                                           : D88EXTRACT_DROPPED_437_PATH;
   const DroppedResult run = RunDroppedTool(tool, start.path(), args, prompt);
   EXPECT_EQ(run.err, expected);
+  EXPECT_EQ(run.out, progress);
   EXPECT_EQ(run.prompted, expected.size()) << "nothing after the prompt";
   EXPECT_EQ(run.unread, 0u) << "ended without reading the Enter";
   EXPECT_TRUE(run.imagesFree) << "held an image open while it waited";
