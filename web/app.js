@@ -68,7 +68,8 @@ function startFailed() {
   summary.dataset.outcome = 'start-failed';
   summary.removeAttribute('aria-busy');
   summary.textContent = '';
-  summary.appendChild(Render.element('h2', {}, text.startFailed));
+  summary.appendChild(Render.element('h2', {id: 'summary-title'},
+                                                text.startFailed));
   if (run)
     summary.appendChild(Render.element('p', {class: 'chosen'},
         text.chosen(run.names.join(', '))));
@@ -94,7 +95,7 @@ function begin(files) {
   summary.dataset.outcome = 'running';
   summary.setAttribute('aria-busy', 'true');
   summary.textContent = '';
-  summary.appendChild(Render.element('h2', {},
+  summary.appendChild(Render.element('h2', {id: 'summary-title'},
                                      text.running(run.names.join(', '))));
   if (toolState === 'failed') return startFailed();
   busy = true;
@@ -107,7 +108,7 @@ function begin(files) {
 
 function fileDone(message) {
   run.reads.push(Render.readAccount(message.name, message.account));
-  Render.log(log, run.reads, lang);
+  Render.log(log, run.reads, lang, text);
   results.hidden = false;
 }
 
@@ -123,7 +124,7 @@ function mergeDone(message) {
   }
   run.merges.push(merge);
   Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
-                                             .map((m) => m.read)), lang);
+                                             .map((m) => m.read)), lang, text);
 }
 
 function runDone(message) {

@@ -128,7 +128,7 @@ const Render = (() => {
     node.dataset.outcome = outcome;
     node.removeAttribute('aria-busy');
     node.textContent = '';
-    node.appendChild(element('h2', {}, text[outcome]));
+    node.appendChild(element('h2', {id: 'summary-title'}, text[outcome]));
     node.appendChild(element('p', {class: 'chosen'}, text.chosen(
         run.reads.map((r) => r.name).join(', '))));
     node.appendChild(element('p', {}, text.wrote(files.length)));
@@ -194,7 +194,7 @@ const Render = (() => {
     }
   }
 
-  function log(node, reads, lang) {
+  function log(node, reads, lang, text) {
     node.textContent = '';
     for (const read of reads) {
       const group = element('section', {'data-file': read.name});
@@ -204,6 +204,9 @@ const Render = (() => {
                                     'data-severity': line.severity,
                                     'data-stream': String(line.stream)});
         const shown = sjis.decode(bytesOf(line.bytes)).replace(/\n$/, '');
+        // The border's colour says it to the eye; this, to a screen reader.
+        row.appendChild(element('span', {class: 'severity'},
+                                text.severity[line.severity]));
         row.appendChild(element('span', {class: 'text'}, shown));
         if (lang !== 'ja' && line.english.replace(/\n$/, '') !== shown)
           row.appendChild(element('span', {class: 'english', lang: 'en'},
@@ -290,6 +293,7 @@ const Render = (() => {
     return ul;
   }
 
+  let figures = 0;  // the captions drawn, each with an id of its own
   function figure(disk, text, marks, merged) {
     const node = element('figure', {
       'data-disk': String(disk.index),
@@ -299,7 +303,9 @@ const Render = (() => {
       'data-marked': String(disk.marked),
     });
     if (merged) node.dataset.merged = String(marks.size);
-    const caption = element('figcaption');
+    const caption = element('figcaption', {id: `disk-${figures}`});
+    node.setAttribute('aria-labelledby', `disk-${figures}`);
+    figures += 1;
     caption.appendChild(element('strong', {}, merged ? disk.source :
         text.diskLine(disk.index + 1, disk.source)));
     caption.appendChild(document.createTextNode(

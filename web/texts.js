@@ -101,6 +101,7 @@ const Texts = {
       conflict: 'good reads differ',
     },
     noFiles: 'No file was written.',
+    severity: {problem: 'Problem: ', info: 'Info: '},
     mergedName: (kind, names) => `${kind} merged from ${names}`,
     merged: (kind, n, names) => `The ${n} dumps of ${kind} (${names}) ` +
         'were merged sector by sector: its files come from the merged disk.',
@@ -215,6 +216,7 @@ const Texts = {
       mended: '別のダンプから', conflict: '正常な読み取りの間で違う',
     },
     noFiles: '書き出したファイルはありません.',
+    severity: {problem: '問題: ', info: '情報: '},
     mergedName: (kind, names) => `${names} を合成した${kind}`,
     merged: (kind, n, names) => `${kind}のダンプ ${n} 個 (${names}) を` +
         'セクタごとに合成しました。ファイルは合成したディスクから取り出しました。',

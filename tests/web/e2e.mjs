@@ -144,30 +144,48 @@ function unzip(bytes) {
   return files;
 }
 
-function serve(root) {
+// The .wasm that the page under /held/ asks for comes once held.release()
+// is called.
+const held = {};
+held.waiting = new Promise((resolve) => {
+  held.release = resolve;
+});
+
+function send(root, name, broken, response) {
   const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.css': 'text/css',
     '.wasm': 'application/wasm',
   };
+  const file = path.join(root, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(root) || !fs.existsSync(file) ||
+      (broken && file.endsWith('.wasm'))) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, {
+    'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+  });
+  fs.createReadStream(file).pipe(response);
+}
+
+function serve(root) {
   // Under /broken/ the same page lacks its .wasm, as a copy made in part
-  // would.
+  // would; under /held/ it is held back (above).
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(
         new URL(request.url, 'http://127.0.0.1').pathname);
     const broken = name.startsWith('/broken/');
     if (broken) name = name.slice('/broken'.length);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) ||
-        (broken && file.endsWith('.wasm'))) {
-      response.writeHead(404).end();
-      return;
+    if (name.startsWith('/held/')) {
+      name = name.slice('/held'.length);
+      if (name.endsWith('.wasm')) {
+        held.waiting.then(() => send(root, name, false, response));
+        return;
+      }
     }
-    response.writeHead(200, {
-      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    });
-    fs.createReadStream(file).pipe(response);
+    send(root, name, broken, response);
   });
   return new Promise((resolve) =>
     server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -210,6 +228,14 @@ function endState() {
         return english ? english.textContent : null;
       }),
       outcome: summary.dataset.outcome,
+      // What a screen reader hears: the summary's name, each line's
+      // severity, each figure's name.
+      named: !!document.getElementById(summary.getAttribute('aria-labelledby'))
+          ?.textContent && lines.every((l) =>
+        l.querySelector('.severity').textContent.trim() !== '') &&
+        [...document.querySelectorAll('#disks figure')].every((f) =>
+          document.getElementById(f.getAttribute('aria-labelledby'))
+              ?.textContent),
       summary: summary.innerText,
       focused: document.activeElement === summary,
       inView: box.top > -2 && box.top < window.innerHeight,
@@ -302,6 +328,7 @@ function compare(what, result, files, merged = null) {
         `${what}: the summary in view (${result.inView}) and focused ` +
         `(${result.focused}), with the save buttons (${result.saveInSummary})`);
   check(result.markup === 0, `${what}: a name shown as markup`);
+  check(result.named, `${what}: the summary, a line or a figure unnamed`);
   check(result.saveShown === Object.keys(expected.files).length > 0,
         `${what}: the save buttons shown (${result.saveShown}) for ` +
         `${Object.keys(expected.files).length} files`);
@@ -327,26 +354,13 @@ async function main() {
   console.log(`browser: ${await browser.version()}`);
   const offOrigin = [];
   const consoleErrors = [];
-  // With `hold`, the tool's code is held back until page.release().
-  async function open(language, viewport, at = '/', hold = false) {
+  async function open(language, viewport, at = '/') {
     const page = await browser.newPage();
     if (language)
       await page.evaluateOnNewDocument((l) =>
         Object.defineProperty(navigator, 'language', {get: () => l}),
       language);
     await page.setViewport(viewport);
-    if (hold) {
-      await page.setRequestInterception(true);
-      const released = new Promise((resolve) => {
-        page.release = resolve;
-      });
-      page.on('request', (request) => {
-        if (request.url().endsWith('.wasm'))
-          released.then(() => request.continue());
-        else
-          request.continue();
-      });
-    }
     page.on('request', (request) => {
       const url = request.url();
       if (!url.startsWith(origin) && !url.startsWith('blob:') &&
@@ -354,7 +368,7 @@ async function main() {
         offOrigin.push(url);
     });
     page.on('console', (message) => {
-      if (message.type() === 'error' && at === '/')
+      if (message.type() === 'error' && at !== '/broken/')
         consoleErrors.push(message.text());
     });
     page.on('pageerror', (error) => consoleErrors.push(String(error)));
@@ -524,18 +538,21 @@ async function main() {
   // measured), and the end state of every case and of names of one long
   // word.
   const width = () => document.documentElement.scrollWidth;
+  let first = true;
   for (const size of [390, 320]) {
     for (const language of ['en-US', 'ja-JP']) {
       const where = `${size} px, ${language}`;
       const small = await open(language, {width: size, height: 844,
-        isMobile: true, hasTouch: true, deviceScaleFactor: 3}, '/', true);
+        isMobile: true, hasTouch: true, deviceScaleFactor: 3},
+      first ? '/held/' : '/');
       const input = await small.$('input[type="file"]');
       await input.uploadFile(...inputs.longNames);
       await small.waitForSelector('#summary[data-outcome="running"]');
       const running = await small.evaluate(width);
       check(running <= size, `${where}: a run's heading is ${running} px wide`);
       await shot(small, `${where} running`, false);
-      small.release();
+      held.release();
+      first = false;
       await small.waitForSelector('html[data-status]', {timeout: 120000});
       const sets = cases.map(([what, files]) => [what, files]).concat(
           inputs.longNames.slice(0, 3).map((f) => ['a long name', [f]]),
