@@ -12,7 +12,8 @@ if(EMSCRIPTEN)
   set(d88extract_page ${PROJECT_BINARY_DIR}/web)
   install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
                 ${d88extract_page}/app.js ${d88extract_page}/render.js
-                ${d88extract_page}/merge.js ${d88extract_page}/texts.js
+                ${d88extract_page}/merge.js ${d88extract_page}/picture.js
+                ${d88extract_page}/texts.js
                 ${d88extract_page}/worker.js ${d88extract_page}/protocol.js
                 ${d88extract_page}/d88extract.js
                 ${d88extract_page}/d88extract.wasm LICENSE

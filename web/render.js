@@ -6,7 +6,6 @@
 const Render = (() => {
   const sjis = new TextDecoder('shift_jis');
   const utf8 = new TextDecoder('utf-8', {fatal: true});
-  const svgNs = 'http://www.w3.org/2000/svg';
   const setKinds = ['system', 'scenario', 'campaign'];
 
   function bytesOf(hex) {
@@ -217,82 +216,6 @@ const Render = (() => {
     }
   }
 
-  // Each cell's letter to its name in Cells.
-  const cellNames = new Map(Cells.flatMap(
-      (cell) => [...cell.letters].map((letter) => [letter, cell.name])));
-
-  // Tracks left to right, sectors top to bottom; one path per cell's name,
-  // coloured by its class.
-  // Cells that a merge took from another dump, or found in conflict, carry
-  // a mark of their own shape over their colour (`marks`, Merge.marks).
-  function picture(disk, text, marks = new Map()) {
-    const size = 6;
-    const tracks = Math.max(disk.tracks.length, 1);
-    const svg = document.createElementNS(svgNs, 'svg');
-    svg.setAttribute('viewBox', `0 0 ${tracks * size} ${disk.sectors * size}`);
-    svg.setAttribute('role', 'img');
-    svg.setAttribute('class', 'map');
-    const alt = `${text.picture(tracks, disk.sectors)}: ` +
-        text.pictureCounts(disk.marked, disk.twice, disk.missing);
-    svg.setAttribute('aria-label', alt);
-    const title = document.createElementNS(svgNs, 'title');
-    title.textContent = alt;
-    svg.appendChild(title);
-    const paths = {};
-    disk.tracks.forEach((cells, t) => {
-      for (let r = 0; r < cells.length; ++r) {
-        const name = cellNames.get(cells[r]) || 'absent';
-        paths[name] = (paths[name] || '') +
-            `M${t * size} ${r * size}h${size - 1}v${size - 1}h${1 - size}z`;
-      }
-    });
-    const marked = {};
-    for (const [at, mark] of marks) {
-      const [t, r] = at.split(',').map(Number);
-      if (t >= tracks || r < 1 || r > disk.sectors) continue;
-      const x = t * size;
-      const y = (r - 1) * size;
-      marked[mark] = (marked[mark] || '') + (mark === 'mended' ?
-          `M${x + 1.5} ${y + 1.5}h2v2h-2z` :
-          `M${x + 0.5} ${y + 0.5}l4 4m0 -4l-4 4`);
-    }
-    for (const [name, d] of Object.entries(paths).concat(
-        Object.entries(marked).map(([m, d]) => [`mark-${m}`, d]))) {
-      const path = document.createElementNS(svgNs, 'path');
-      path.setAttribute('d', d);
-      path.setAttribute('class', name.startsWith('mark-') ? name :
-                                                          `cell-${name}`);
-      svg.appendChild(path);
-    }
-    return svg;
-  }
-
-  function legend(text, withMarks) {
-    const ul = element('ul', {class: 'legend'});
-    for (const cell of Cells) {
-      const li = element('li');
-      li.appendChild(element('span', {class: `swatch cell-${cell.name}`}));
-      li.appendChild(document.createTextNode(text.legend[cell.name]));
-      ul.appendChild(li);
-    }
-    for (const mark of withMarks ? ['mended', 'conflict'] : []) {
-      const li = element('li');
-      const svg = document.createElementNS(svgNs, 'svg');
-      svg.setAttribute('viewBox', '0 0 5 5');
-      svg.setAttribute('class', 'swatch cell-held');
-      svg.setAttribute('aria-hidden', 'true');
-      const path = document.createElementNS(svgNs, 'path');
-      path.setAttribute('class', `mark-${mark}`);
-      path.setAttribute('d', mark === 'mended' ? 'M1.5 1.5h2v2h-2z' :
-                                                 'M0.5 0.5l4 4m0 -4l-4 4');
-      svg.appendChild(path);
-      li.appendChild(svg);
-      li.appendChild(document.createTextNode(text.legend[mark]));
-      ul.appendChild(li);
-    }
-    return ul;
-  }
-
   let figures = 0;  // the captions drawn, each with an id of its own
   function figure(disk, text, marks, merged) {
     const node = element('figure', {
@@ -311,30 +234,51 @@ const Render = (() => {
     caption.appendChild(document.createTextNode(
         `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
         `${text.found[disk.cutOff ? 'cut-id' : disk.finding]}`));
+    // What the picture shows, in words: the files it gave and its marks.
+    if (disk.written.length > 0)
+      caption.appendChild(element('span', {class: 'gave'},
+          text.gave(disk.written.join(', '))));
+    if (disk.marked + disk.twice + disk.missing > 0)
+      caption.appendChild(element('span', {class: 'counts'}, text.countsJoin +
+          text.pictureCounts(disk.marked, disk.twice, disk.missing)));
+    caption.appendChild(document.createTextNode(text.captionEnd));
     node.appendChild(caption);
-    node.appendChild(picture(disk, text, marks));
+    node.appendChild(Picture.draw(disk, text, marks));
     return node;
   }
 
-  // The merged disks first, as their files are the ones kept; then every
-  // disk of every file.
+  // Beyond this many, the disks of no kind of the set fold away behind
+  // those of the set.
+  const UnfoldedOthers = 4;
+
+  // The legend first, then the merged disks (their files are the ones
+  // kept), then every disk of every file: the set's, and the others,
+  // folded when there are many. With no disk, no heading either.
   function disks(node, reads, text, merges = []) {
     node.textContent = '';
-    let any = false;
-    for (const merge of merges) {
-      if (!merge.read) continue;
-      for (const disk of merge.read.disks) {
-        any = true;
+    figures = 0;
+    const merged = merges.filter((m) => m.read);
+    const all = reads.flatMap((r) => r.disks);
+    const shown = merged.length + all.length > 0;
+    node.hidden = !shown;
+    document.getElementById('disks-title').hidden = !shown;
+    if (!shown) return;
+    node.appendChild(Picture.legend(text, merged.length > 0));
+    for (const merge of merged)
+      for (const disk of merge.read.disks)
         node.appendChild(figure(disk, text, Merge.marks(merge), true));
-      }
-    }
-    for (const read of reads) {
-      for (const disk of read.disks) {
-        any = true;
-        node.appendChild(figure(disk, text, new Map(), false));
-      }
-    }
-    if (any) node.appendChild(legend(text, merges.some((m) => m.read)));
+    const others = all.filter((d) => d.kind === 'other');
+    const fold = others.length > UnfoldedOthers &&
+        others.length < all.length;
+    for (const disk of fold ? all.filter((d) => d.kind !== 'other') : all)
+      node.appendChild(figure(disk, text, new Map(), false));
+    if (!fold) return;
+    const details = element('details', {class: 'others'});
+    details.appendChild(element('summary', {},
+                                text.otherDisks(others.length)));
+    for (const disk of others)
+      details.appendChild(figure(disk, text, new Map(), false));
+    node.appendChild(details);
   }
 
   function files(node, written, text) {

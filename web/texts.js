@@ -92,7 +92,8 @@ const Texts = {
       `Tracks 0 to ${tracks - 1} by sectors 1 to ${sectors}`,
     pictureCounts: (marked, twice, missing) =>
       `${marked} recorded as read errors, ${twice} held twice, ` +
-      `${missing} needed but missing.`,
+      `${missing} needed but missing`,
+    countsJoin: '; ',
     // Each cell of Cells (protocol.js), by its name.
     legend: {
       read: 'read by the tool', held: 'held', absent: 'absent',
@@ -102,6 +103,9 @@ const Texts = {
     },
     noFiles: 'No file was written.',
     severity: {problem: 'Problem: ', info: 'Info: '},
+    gave: (names) => `; it gave ${names}`,
+    captionEnd: '.',
+    otherDisks: (n) => `${n} disks not of the set`,
     mergedName: (kind, names) => `${kind} merged from ${names}`,
     merged: (kind, n, names) => `The ${n} dumps of ${kind} (${names}) ` +
         'were merged sector by sector: its files come from the merged disk.',
@@ -208,8 +212,9 @@ const Texts = {
     picture: (tracks, sectors) =>
       `トラック 0 から ${tracks - 1}, セクタ 1 から ${sectors}`,
     pictureCounts: (marked, twice, missing) =>
-      `読み取りエラー ${marked}, 複製 ${twice}, 必要なのに欠けている ` +
-      `${missing}.`,
+      `読み取りエラー ${marked}、複製 ${twice}、必要なのに欠けている ` +
+      `${missing}`,
+    countsJoin: '。',
     legend: {
       read: 'ツールが読む', held: 'あり', absent: 'なし', failed: '読み取りエラー',
       twice: '複製', cut: '途中で切れている', missing: '必要なのに欠けている',
@@ -217,6 +222,9 @@ const Texts = {
     },
     noFiles: '書き出したファイルはありません.',
     severity: {problem: '問題: ', info: '情報: '},
+    gave: (names) => `。取り出したファイル: ${names}`,
+    captionEnd: '。',
+    otherDisks: (n) => `セットのディスクではない ${n} 枚`,
     mergedName: (kind, names) => `${names} を合成した${kind}`,
     merged: (kind, n, names) => `${kind}のダンプ ${n} 個 (${names}) を` +
         'セクタごとに合成しました。ファイルは合成したディスクから取り出しました。',

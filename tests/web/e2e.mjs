@@ -249,6 +249,16 @@ function endState() {
         text: d.querySelector('figcaption').textContent,
         picture: !!d.querySelector('svg[role="img"][aria-label]'),
       })),
+      // The pictures: the legend before them, the disks folded away, the
+      // heading only with a disk, and the smallest cell in CSS px.
+      legendFirst: document.querySelector('#disks > :first-child.legend') !==
+          null,
+      folded: document.querySelectorAll('#disks details figure').length,
+      disksHeading: !document.getElementById('disks-title').hidden,
+      cellPx: Math.min(...[...document.querySelectorAll('#disks svg.map')]
+          .filter((m) => m.getBoundingClientRect().width > 0)
+          .map((m) => m.getBoundingClientRect().width * 6 /
+              m.viewBox.baseVal.width), 1e9),
       zip,
       zipName: link && !link.hidden ? link.getAttribute('download') : null,
       markup: document.querySelectorAll('main i').length,
@@ -386,7 +396,8 @@ async function main() {
     ['the sample image', [inputs.sample], 'complete',
       'other system scenario campaign', (r) =>
         r.disks[1].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
-        'MUS005' && r.zipName === 'sample.zip' &&
+        'MUS005' && r.zipName === 'sample.zip' && r.legendFirst &&
+        r.disks[1].text.includes('it gave DRIVER, MUS000, MUS001') &&
         r.severities.every((s) => s === 'info') &&
         r.english.includes('The system disk was recognised.')],
     ['its zip', [inputs.zip], 'complete', 'other system scenario campaign',
@@ -416,7 +427,8 @@ async function main() {
     ['a zip of a readme and a picture', [inputs.noImageZip], 'problems', '',
       (r) => r.summary.includes('Choose the D88 images themselves') &&
         !r.summary.includes('Unpack')],
-    ['a file that is no image', [inputs.notImage], 'nothing', '', null],
+    ['a file that is no image', [inputs.notImage], 'nothing', '',
+      (r) => !r.disksHeading],
     ['a zip of one image per disk', [inputs.perDisk], 'complete',
       'system scenario campaign',
       (r) => r.disks[2].source === 'set.zip/campaign.d88'],
@@ -429,7 +441,8 @@ async function main() {
     ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
       (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
     ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
-      (r) => r.disks.length === 64 &&
+      (r) => r.disks.length === 64 && r.folded === 16 &&
+        r.disks.slice(0, 48).every((d) => d.kind !== 'other') &&
         r.summary.includes('holds 68 disks: the tool reads the first 64 and ' +
                            'passed over the other 4') &&
         r.summary.includes('The files of the disks read came out complete') &&
@@ -558,10 +571,12 @@ async function main() {
           inputs.longNames.slice(0, 3).map((f) => ['a long name', [f]]),
           [['long names merged', inputs.longNames.slice(3)]]);
       for (const [what, files] of sets) {
-        await choose(small, files);
+        const result = await choose(small, files);
         const measured = await small.evaluate(width);
         check(measured <= size,
               `${where}, ${what}: the page is ${measured} px wide`);
+        check(result.cellPx >= 6 - 1e-6,
+              `${where}, ${what}: cells of ${result.cellPx} px`);
         if (what.startsWith('long') || what === 'a long name')
           await shot(small, `${where} ${path.basename(files[0])}`);
       }
