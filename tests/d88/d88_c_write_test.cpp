@@ -476,6 +476,26 @@ TEST(D88CWrite, RecordPastItsDiskEndIsCopiedAsItReads) {
   d88_close(image);
 }
 
+TEST(D88CWrite, DiskOfTwoGibibytesInASmallFileIsCut) {
+  ImageBuilder two;
+  two.AddDisk(DiskWithTracks({0}, 1));
+  two.AddDisk(DiskWithTracks({0}, 2));
+  std::vector<DiskLayout> where;
+  Bytes bytes = two.Build(&where);
+  // Disk 1's size field says 2 GiB, not below 688: the file ends inside it.
+  const size_t field = where[1].start + 0x1C;
+  for (size_t i = 0; i < 4; ++i) bytes[field + i] = i == 3 ? 0x80 : 0x00;
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  const uint8_t data[256] = {};
+  EXPECT_EQ(d88_write_sector(image, 1, 0, 0, 0, 1, 1, data, 256), 0);
+  EXPECT_EQ(d88_error(image), D88_ERR_TRUNCATED);
+  d88_image* dest = d88_new();
+  EXPECT_EQ(d88_copy_disk(dest, image, 1), -1);
+  EXPECT_EQ(d88_error(dest), D88_ERR_TRUNCATED);
+  d88_close(dest);
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
