@@ -93,7 +93,8 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
     DiskBuilder builder(header);
     // About the first dump's size: its records, and those the others add.
     d88_disk_info info;
-    if (d88_get_disk(first, disk, &info)) builder.Reserve(info.size);
+    if (d88_get_disk(first, disk, &info) && info.size <= 0x7FFFFFFF)
+      builder.Reserve(info.size);
     for (int t = 0; code == D88_OK && t < d88::MaxTracks; ++t) {
       builder.BeginTrack(t);
       fault.track = t;

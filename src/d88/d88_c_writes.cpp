@@ -243,7 +243,7 @@ int d88_remove_disk(d88_image* image, int disk) {
   d88::DiskInfo info;
   if (!image->reader.GetDisk(disk, &info)) return Finish(image, D88_ERR_IO, 0);
   const int64_t size = image->edits.Size();
-  int64_t end = info.offset + static_cast<uint32_t>(info.size);
+  int64_t end = info.offset + d88::StoredSize(info);
   if (end > size) end = size;
   if (!image->edits.Replace(info.offset, end, nullptr, 0))
     return Finish(image, D88_ERR_MEMORY, 0);
@@ -258,19 +258,19 @@ int d88_copy_disk(d88_image* dest, const d88_image* src, int disk) {
   d88::D88Image& reader = const_cast<d88_image*>(src)->reader;
   d88::DiskInfo info;
   if (!reader.GetDisk(disk, &info)) return Finish(dest, D88_ERR_IO, -1);
-  if (info.size < d88::DiskHeaderSize)
-    return Finish(dest, D88_ERR_ARGUMENT, -1);
+  const int64_t size = d88::StoredSize(info);
+  if (size < d88::DiskHeaderSize) return Finish(dest, D88_ERR_ARGUMENT, -1);
   const int64_t end = reader.ImageSize();
-  if (end >= 0 && info.offset > end - info.size)
+  if (end >= 0 && info.offset > end - size)
     return Finish(dest, D88_ERR_TRUNCATED, -1);
   uint8_t* block =
-      static_cast<uint8_t*>(std::malloc(static_cast<size_t>(info.size)));
+      static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
   if (block == nullptr) return Finish(dest, D88_ERR_MEMORY, -1);
-  if (!d88::ReadRun(*reader.Source(), info.offset, block, info.size)) {
+  if (!d88::ReadRun(*reader.Source(), info.offset, block, size)) {
     std::free(block);
     return Finish(dest, D88_ERR_IO, -1);
   }
-  return d88::AppendDisk(dest, block, info.size);
+  return d88::AppendDisk(dest, block, size);
 }
 
 }  // extern "C"

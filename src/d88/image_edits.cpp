@@ -132,10 +132,10 @@ bool EditableDisk(d88_image* image, int disk, DiskInfo* info) {
   if (disk < 0 || disk >= reader.DiskCount())
     return Finish(image, D88_ERR_ARGUMENT, false);
   if (!reader.GetDisk(disk, info)) return Finish(image, D88_ERR_IO, false);
-  if (info->size < DiskHeaderSize)
-    return Finish(image, D88_ERR_ARGUMENT, false);
+  const int64_t size = StoredSize(*info);
+  if (size < DiskHeaderSize) return Finish(image, D88_ERR_ARGUMENT, false);
   const int64_t end = reader.ImageSize();
-  if (end >= 0 && info->offset > end - info->size)
+  if (end >= 0 && info->offset > end - size)
     return Finish(image, D88_ERR_TRUNCATED, false);
   return true;
 }
@@ -171,7 +171,7 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
   if (!reader.ReadDiskHeader(disk, header) || !Select(image, disk))
     return Finish(image, D88_ERR_IO, 0);
   DiskBuilder builder(header);
-  builder.Reserve(static_cast<size_t>(info.size));
+  builder.Reserve(static_cast<size_t>(StoredSize(info)));
   RecordList list;
   for (int32_t track = 0; track < MaxTracks && builder.Ok(); ++track) {
     builder.BeginTrack(track);
@@ -194,7 +194,8 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
     case DiskBuilder::Trouble::Missing:
       return Finish(image, D88_ERR_TRUNCATED, 0);
   }
-  if (!image->edits.Replace(info.offset, info.offset + info.size, block, size))
+  if (!image->edits.Replace(info.offset, info.offset + StoredSize(info), block,
+                            size))
     return Finish(image, D88_ERR_MEMORY, 0);
   Reread(image);
   return 1;
@@ -214,7 +215,7 @@ int AppendDisk(d88_image* image, uint8_t* block, int64_t size) {
       std::free(block);
       return Finish(image, D88_ERR_IO, -1);
     }
-    end = last.offset + static_cast<uint32_t>(last.size);
+    end = last.offset + StoredSize(last);
   }
   if (count >= MaxDisks || (count > 0 && end <= 0)) {
     std::free(block);

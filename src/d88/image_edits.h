@@ -24,6 +24,12 @@ struct RecordList {
   RecordList& operator=(const RecordList&) = delete;
 };
 
+// A disk's size field as stored, unsigned: one of 2 GiB and more is not
+// below a header's size, only past the file's end.
+inline int64_t StoredSize(const DiskInfo& info) {
+  return static_cast<uint32_t>(info.size);
+}
+
 // Lists the records of `track` of the selected disk into `list`; false
 // when memory cannot be had.
 bool ListTrack(D88Image& reader, int32_t track, RecordList* list);
