@@ -39,6 +39,7 @@ function zipName(name) {
 function clear() {
   document.documentElement.removeAttribute('data-status');
   document.documentElement.removeAttribute('data-memory');
+  document.documentElement.removeAttribute('data-progress');
   log.textContent = '';
   disks.textContent = '';
   list.textContent = '';
@@ -80,14 +81,40 @@ function startFailed() {
   present();
 }
 
+// Gives up the run under way: its worker goes with it, and a fresh one
+// serves the next run.
+function stop() {
+  worker.terminate();
+  toolState = 'starting';
+  queued = null;
+  busy = false;
+  startWorker();
+}
+
+function cancel() {
+  stop();
+  summary.dataset.outcome = 'cancelled';
+  summary.removeAttribute('aria-busy');
+  summary.textContent = '';
+  summary.appendChild(Render.element('h2', {id: 'summary-title'},
+                                     text.cancelled));
+  summary.appendChild(Render.element('p', {class: 'chosen'},
+                                     text.chosen(run.names.join(', '))));
+  present();
+  document.documentElement.dataset.status = 'cancelled';
+}
+
+// How far the run of a large file has read it.
+function progress(message) {
+  const line = summary.querySelector('.progress');
+  if (!line) return;
+  line.textContent = text.progress(message.name, message.bytes, message.size);
+  document.documentElement.dataset.progress = String(message.bytes);
+}
+
 function begin(files) {
-  // Files chosen during a run start afresh: the worker of the run that is
-  // given up goes with it.
-  if (busy) {
-    worker.terminate();
-    toolState = 'starting';
-    startWorker();
-  }
+  // Files chosen during a run start afresh.
+  if (busy) stop();
   clear();
   run = {names: files.map((f) => f.name), sizes: files.map((f) => f.size),
          reads: [], merges: []};
@@ -97,6 +124,12 @@ function begin(files) {
   summary.textContent = '';
   summary.appendChild(Render.element('h2', {id: 'summary-title'},
                                      text.running(run.names.join(', '))));
+  summary.appendChild(Render.element('p', {class: 'progress',
+                                           'aria-live': 'off'}));
+  const stopButton = Render.element('button', {type: 'button', id: 'cancel'},
+                                    text.cancel);
+  stopButton.addEventListener('click', cancel);
+  summary.appendChild(stopButton);
   if (toolState === 'failed') return startFailed();
   busy = true;
   if (toolState === 'starting') {
@@ -171,6 +204,8 @@ function startWorker() {
       startFailed();
     } else if (message.type === Protocol.FileDone) {
       fileDone(message);
+    } else if (message.type === Protocol.Progress) {
+      progress(message);
     } else if (message.type === Protocol.MergeDone) {
       mergeDone(message);
     } else if (message.type === Protocol.RunDone) {

@@ -11,6 +11,9 @@ const Protocol = Object.freeze({
   // Worker to page: {reason} the tool cannot start (no WebAssembly, or its
   // code could not be fetched or compiled).
   StartFailed: 'start-failed',
+  // Worker to page: {index, name, bytes, size} the run of a large file has
+  // read it up to `bytes` of its `size`.
+  Progress: 'progress',
   // Worker to page: {index, name, status, account} one file's run is over;
   // `account` is the tool's account of it (docs/account.md).
   FileDone: 'file-done',

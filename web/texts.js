@@ -30,6 +30,10 @@ const Texts = {
         'browser with WebAssembly (Firefox, Chrome, Edge or Safari), or the ' +
         'command-line d88extract.',
     runFailed: 'The tool stopped during the run.',
+    cancel: 'Cancel',
+    cancelled: 'Cancelled: nothing was kept of the run.',
+    progress: (name, bytes, size) => `${name}: ` +
+        `${(bytes / 1048576).toFixed(0)} of ${(size / 1048576).toFixed(0)} MiB read`,
     affected: 'Affected files:',
     notFound: 'Disks of the set that did not come out:',
     otherProblems: 'Also:',
@@ -152,6 +156,10 @@ const Texts = {
         'WebAssembly に対応した最新のブラウザか, コマンドライン版の ' +
         'd88extract を使ってください.',
     runFailed: '実行の途中でツールが止まりました.',
+    cancel: 'やめる',
+    cancelled: '取りやめました。この実行の結果は残していません。',
+    progress: (name, bytes, size) => `${name}: ` +
+        `${(size / 1048576).toFixed(0)} MiB 中 ${(bytes / 1048576).toFixed(0)} MiB を読みました`,
     affected: '問題のあるファイル:',
     notFound: '取り出せなかったセットのディスク:',
     otherProblems: 'ほかに:',

@@ -49,6 +49,42 @@ function filesIn(fs, dir) {
   return fs.readdir(dir).filter((n) => n !== '.' && n !== '..').sort();
 }
 
+// WORKERFS reads each slice of the file anew, and a walk makes thousands
+// of small reads: that, not the walk, made a large file ten times slower
+// than from memory. Its reads come instead from a window of the file read
+// 4 MiB at a time (smaller windows, or small ones where the reads jump,
+// measured slower: the walk's reads jump too), which also tells the page
+// how far the run is.
+const WindowSize = 4 * 1024 * 1024;
+
+function readThroughWindow(fs, index, name) {
+  const reader = new FileReaderSync();
+  let window = null;  // {file, start, bytes}
+  let told = 0;
+  fs.filesystems.WORKERFS.stream_ops.read =
+    (stream, buffer, offset, length, position) => {
+      const file = stream.node.contents;
+      if (position >= file.size) return 0;
+      const end = Math.min(position + length, file.size);
+      if (!window || window.file !== file || position < window.start ||
+          end > window.start + window.bytes.length) {
+        const last = Math.min(position + Math.max(WindowSize, length),
+                              file.size);
+        window = {file, start: position, bytes: new Uint8Array(
+            reader.readAsArrayBuffer(file.slice(position, last)))};
+        if (last - told >= WindowSize || last === file.size) {
+          told = last;
+          postMessage({type: Protocol.Progress, index, name, bytes: last,
+                       size: file.size});
+        }
+      }
+      const bytes = window.bytes.subarray(position - window.start,
+                                          end - window.start);
+      buffer.set(bytes, offset);
+      return bytes.length;
+    };
+}
+
 // The kinds of the set, as the accounts name them.
 const Kinds = ['system', 'scenario', 'campaign'];
 
@@ -139,8 +175,10 @@ async function run(files) {
       fs.mkdir('/input');
       if (bytes)
         fs.writeFile('/input/' + file.name, bytes);
-      else
+      else {
+        readThroughWindow(fs, index, file.name);
         fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
+      }
     });
     tool = one.tool;
     if (one.status !== 0) status = 1;

@@ -66,7 +66,7 @@ function makeInputs() {
   inputs.cut = path.join(scratch, 'cut.d88');
   fs.writeFileSync(inputs.cut, bytes.subarray(0, bytes.length - 300000));
   for (const [name, copies] of [['sixty', 15], ['sixty-four', 16],
-    ['sixty-eight', 17]]) {
+    ['sixty-eight', 17], ['large', 102]]) {
     inputs[name] = path.join(scratch, name + '.d88');
     fs.writeFileSync(inputs[name], Buffer.concat(Array(copies).fill(bytes)));
   }
@@ -145,11 +145,15 @@ function unzip(bytes) {
 }
 
 // The .wasm that the page under /held/ asks for comes once held.release()
-// is called.
-const held = {};
-held.waiting = new Promise((resolve) => {
-  held.release = resolve;
-});
+// is called; held.arm() holds it back again.
+const held = {
+  arm() {
+    this.waiting = new Promise((resolve) => {
+      this.release = resolve;
+    });
+  },
+};
+held.arm();
 
 function send(root, name, broken, response) {
   const types = {
@@ -220,6 +224,7 @@ function endState() {
     return {
       status: document.documentElement.dataset.status,
       memory: Number(document.documentElement.dataset.memory),
+      progress: Number(document.documentElement.dataset.progress || 0),
       log: lines.map((l) => l.querySelector('.text').textContent + '\n')
           .join(''),
       severities: lines.map((l) => l.dataset.severity),
@@ -519,13 +524,17 @@ async function main() {
   compare('a file chosen during a run', second, [inputs.system]);
 
   // Speed, after the first run: the tool is compiled once for the page.
-  for (const name of ['sixty-three', 'sixty-four']) {
+  // The large one (142 MB, over the bound for reading from memory) is read
+  // in place, and says how far it has read.
+  for (const name of ['sixty-three', 'sixty-four', 'large']) {
     const started = Date.now();
     const result = await choose(page, [inputs[name]]);
     const ms = Date.now() - started;
     const expected = compare(name, result, [inputs[name]]);
+    if (name === 'large')
+      check(result.progress > 0, `${name}: no progress told`);
     const goal = 3 * expected.ms + 300;
-    console.log(`bench ${name} disks: page ${ms} ms, native ` +
+    console.log(`bench ${name}: page ${ms} ms, native ` +
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
@@ -583,6 +592,25 @@ async function main() {
       await small.close();
     }
   }
+
+  // A run given up: Cancel, while the tool is held back, ends it, and the
+  // page runs the next file afresh.
+  held.arm();
+  const cancelling = await open(null, desktop, '/held/');
+  const cancelInput = await cancelling.$('input[type="file"]');
+  await cancelInput.uploadFile(inputs.sample);
+  await cancelling.waitForSelector('#summary[data-outcome="running"]');
+  await cancelling.click('#cancel');
+  await cancelling.waitForSelector('html[data-status="cancelled"]');
+  const cancelled = await cancelling.evaluate(() =>
+    document.getElementById('summary').innerText);
+  check(cancelled.includes('Cancelled') && cancelled.includes('sample.d88'),
+        `a cancelled run: ${JSON.stringify(cancelled)}`);
+  await shot(cancelling, 'a cancelled run', false);
+  held.release();
+  const afresh = await choose(cancelling, [inputs.system]);
+  compare('a file after a cancelled run', afresh, [inputs.system]);
+  await cancelling.close();
 
   // The page opened as a plain file, as after unzipping its package: it
   // says to serve its folder, and how.
