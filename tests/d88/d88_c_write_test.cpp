@@ -496,6 +496,31 @@ TEST(D88CWrite, DiskOfTwoGibibytesInASmallFileIsCut) {
   d88_close(image);
 }
 
+TEST(D88CWrite, TrackEndedByACountOfZeroWalksAsBeforeOnceRewritten) {
+  ImageBuilder one;
+  Disk& disk = one.AddDisk(DiskWithTracks({0, 1}, 1));
+  // Track 0's records say 17, and a record of count 0 behind them ends its
+  // walk: 16 records.
+  for (SectorRecord& record : disk.tracks[0]) record.sectorCount = 17;
+  SectorRecord end;
+  end.sectorCount = 0;
+  disk.tracks[0].push_back(end);
+  const Bytes bytes = one.Build();
+  d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+  ASSERT_EQ(d88_track_records(image, 0, 0, nullptr, 0), 16);
+  // Track 1 rewritten by other bytes: the disk is written anew.
+  const char text[] = "rewritten";
+  ASSERT_EQ(d88_write_sector(image, 0, 1, 0, 1, 3, 1, text, sizeof text), 1);
+  EXPECT_EQ(d88_track_records(image, 0, 0, nullptr, 0), 16);
+  // Nor does a write on track 0 reach a sector of track 1.
+  const Bytes data(256, 0x5A);
+  EXPECT_EQ(d88_write_sector(image, 0, 0, 0, 1, 1, 1, data.data(), 256), 0);
+  uint8_t sector[256];
+  ASSERT_EQ(d88_read_sector(image, 0, 1, 0, 1, 1, 1, sector, 256), 256u);
+  EXPECT_NE(Bytes(sector, sector + 256), data);
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
