@@ -171,13 +171,14 @@ d88_image* OpenAsFile(const uint8_t* bytes, size_t size) {
   return image;
 }
 
-Bytes Save(d88_image* image) {
+// The image's bytes into `out`, which keeps its room from one input to the
+// next: the saves of large images are then no fresh allocations.
+void Save(d88_image* image, Bytes& out) {
   const size_t size = d88_save_memory(image, nullptr, 0);
   Check(d88_error(image) == D88_OK);
-  Bytes out(size);
+  out.resize(size);
   Check(d88_save_memory(image, out.data(), out.size()) == size &&
         d88_error(image) == D88_OK);
-  return out;
 }
 
 bool Same(const Bytes& a, size_t at, const uint8_t* b, size_t size) {
@@ -217,6 +218,67 @@ void CheckAround(const Bytes& before, const Bytes& after, uint64_t offset,
   Check(Same(after, 0, before.data(), static_cast<size_t>(offset)));
   Check(Same(after, after.size() - tail, before.data() + (before.size() - tail),
              tail));
+}
+
+// Every record of a disk's tracks as a walk found them, and their data.
+struct Listed {
+  d88_record record;
+  size_t at, length;  // its data in `data`
+};
+struct DiskListing {
+  std::vector<Listed> records;  // track by track
+  size_t first[165];            // where track t's start in `records`
+  Bytes data;
+};
+
+void ListDisk(d88_image* image, int disk, DiskListing& out) {
+  out.records.clear();
+  out.data.clear();
+  for (int track = 0; track < 164; ++track) {
+    out.first[track] = out.records.size();
+    const int count = d88_track_records(image, disk, track, records, 512);
+    for (int i = 0; i < count && i < 512; ++i) {
+      size_t length = 0;
+      const uint8_t* bytes = static_cast<const uint8_t*>(
+          d88_record_data(image, &records[i], &length));
+      out.records.push_back({records[i], out.data.size(), length});
+      if (length > 0) out.data.insert(out.data.end(), bytes, bytes + length);
+    }
+  }
+  out.first[164] = out.records.size();
+}
+
+// A disk written anew keeps each track's records as the walk found them,
+// in order, with their fields and data, on every track but `skip`: they
+// lead its walk now (which may run on behind them, as it may have
+// before). A record whose data ran past its disk's end keeps what a read
+// gave of it, its length field that or as it was.
+void CheckKept(d88_image* image, int disk, const DiskListing& before,
+               int skip) {
+  for (int track = 0; track < 164; ++track) {
+    if (track == skip) continue;
+    const size_t from = before.first[track];
+    const int listed = static_cast<int>(before.first[track + 1] - from);
+    if (listed == 0) continue;
+    const int count = d88_track_records(image, disk, track, records, 512);
+    Check(count >= listed);
+    for (int i = 0; i < listed && i < 512; ++i) {
+      const Listed& data = before.records[from + i];
+      const d88_record& was = data.record;
+      const d88_record& now = records[i];
+      Check(now.c == was.c && now.h == was.h && now.r == was.r &&
+            now.n == was.n && now.count == was.count &&
+            now.density == was.density && now.deleted == was.deleted &&
+            now.status == was.status && now.index == i &&
+            (now.length == was.length || now.length == data.length));
+      size_t length = 0;
+      const void* bytes = d88_record_data(image, &now, &length);
+      Check(
+          length >= data.length &&
+          (data.length == 0 ||
+           std::memcmp(bytes, before.data.data() + data.at, data.length) == 0));
+    }
+  }
 }
 
 struct Track {
@@ -304,6 +366,8 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   d88_disk_info info = {};
   const bool known = d88_get_disk(image, disk, &info) == 1;
   const bool canonical = known && Canonical(image, disk);
+  static DiskListing listing;
+  if (known) ListDisk(image, disk, listing);
   int ok = 0;
 
   // What each edit needs to check its result.
@@ -529,7 +593,8 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   }
 
   Check((ok != 0) == (d88_error(image) == D88_OK));
-  const Bytes after = Save(image);
+  static Bytes after;
+  Save(image, after);
   if (!ok) {
     // A failed call leaves the image as it was.
     Check(after == before);
@@ -544,6 +609,7 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
       Check(d88_disk_count(saved) == disks);
       CheckSectorReads(image, disk, track, id, written, written_size);
       CheckSectorReads(saved, disk, track, id, written, written_size);
+      CheckKept(saved, disk, listing, track);
       if (canonical && held && written_size == old_length) {
         // On a disk in the canonical layout those bytes alone change.
         Check(after.size() == before.size());
@@ -561,6 +627,7 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
       Check(d88_disk_count(saved) == disks);
       CheckTrackAsSet(image, disk, track, set);
       CheckTrackAsSet(saved, disk, track, set);
+      CheckKept(saved, disk, listing, track);
       // A set whose walk takes every record and ends with the last keeps
       // a canonical disk canonical.
       bool ended = false;
@@ -661,7 +728,7 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
       break;
   }
   d88_close(saved);
-  before = after;
+  before.swap(after);
 }
 
 }  // namespace
@@ -672,7 +739,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   d88_image* image = d88_open_memory(bytes, size);
   Check(image != nullptr);
   // Saved unedited, it is the input; a short buffer takes nothing.
-  Bytes before = Save(image);
+  static Bytes before;
+  Save(image, before);
   Check(Same(before, 0, bytes, size) && before.size() == size);
   if (size > 1) {
     before[0] ^= 0xFF;
@@ -694,7 +762,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (file != nullptr) {
       d88_close(image);
       image = file;
-      Check(Save(image) == before);
+      static Bytes again;
+      Save(image, again);
+      Check(again == before);
     }
   }
   const int edits = 1 + choose.Below(4);
