@@ -521,6 +521,28 @@ TEST(D88CWrite, TrackEndedByACountOfZeroWalksAsBeforeOnceRewritten) {
   d88_close(image);
 }
 
+TEST(D88CWrite, SameLengthWriteOnACopiedDiskWritesItAnew) {
+  ImageBuilder one;
+  Disk& disk = one.AddDisk(DiskWithTracks({0, 1}, 1));
+  // Track 0's last sector says 528 bytes: its own 256 and the whole of
+  // track 1's first record.
+  disk.tracks[0].back().dataLength = 256 + 272;
+  const Bytes bytes = one.Build();
+  d88_image* source = d88_open_memory(bytes.data(), bytes.size());
+  d88_image* copy = d88_new();
+  ASSERT_EQ(d88_copy_disk(copy, source, 0), 0);
+  // The same write on the disk and on its copy, as stored, gives the same
+  // disk written anew: track 1 keeps its records.
+  const Bytes data(528, 0x5A);
+  for (d88_image* image : {source, copy}) {
+    ASSERT_EQ(d88_write_sector(image, 0, 0, 0, 0, 16, 1, data.data(), 528), 1);
+    EXPECT_EQ(d88_track_records(image, 0, 1, nullptr, 0), 16);
+  }
+  EXPECT_EQ(Saved(copy), Saved(source));
+  d88_close(copy);
+  d88_close(source);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
