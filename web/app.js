@@ -3,12 +3,17 @@
 // the walk, the messages and the files are the tool's own.
 'use strict';
 
-const lang = (navigator.language || '').toLowerCase().startsWith('ja') ?
-    'ja' : 'en';
+// The language the address asks for (?lang=ja), else the browser's.
+const asked = new URLSearchParams(location.search).get('lang');
+const lang = asked === 'ja' || asked === 'en' ? asked :
+    (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
 const text = Texts[lang];
 document.documentElement.lang = lang;
 for (const node of document.querySelectorAll('[data-text]'))
   node.textContent = text[node.dataset.text];
+for (const link of document.querySelectorAll('#languages a')) {
+  if (link.lang === lang) link.setAttribute('aria-current', 'true');
+}
 
 const input = document.getElementById('file');
 const drop = document.getElementById('drop');

@@ -232,12 +232,13 @@ const Render = (() => {
     caption.appendChild(element('strong', {}, merged ? disk.source :
         text.diskLine(disk.index + 1, disk.source)));
     caption.appendChild(document.createTextNode(
-        `: “${disk.label || text.unnamed}”, ${text.media(disk.media)}, ` +
+        `: ${text.quote(disk.label || text.unnamed)}${text.sep}` +
+        `${text.media(disk.media)}${text.sep}` +
         `${text.found[disk.cutOff ? 'cut-id' : disk.finding]}`));
     // What the picture shows, in words: the files it gave and its marks.
     if (disk.written.length > 0)
       caption.appendChild(element('span', {class: 'gave'},
-          text.gave(disk.written.join(', '))));
+          text.gave(disk.written.join(text.sep))));
     if (disk.marked + disk.twice + disk.missing > 0)
       caption.appendChild(element('span', {class: 'counts'}, text.countsJoin +
           text.pictureCounts(disk.marked, disk.twice, disk.missing)));

@@ -8,8 +8,14 @@ const Texts = {
         'archive of images, byte for byte.',
     privacy: 'Everything happens in this browser: the file is read here ' +
         'and nothing leaves this computer.',
+    set: 'The set is three disks and 24 files: the system disk (DRIVER, ' +
+        'MUS000 to MUS005), the scenario disk (MUS100 to MUS108) and the ' +
+        'campaign disk (MUS200 to MUS207). Other disks are passed over.',
     choose: 'Choose the images or archives of the set (several at once if ' +
-        'each disk is a file of its own), or drop them anywhere on the page.',
+        'each disk is a file of its own, or to merge dumps of one disk).',
+    dropHint: 'Or drop them anywhere on the page.',
+    quote: (name) => `“${name}”`,
+    sep: ', ',
     summary: 'Result',
     disks: 'Disks',
     log: 'Messages',
@@ -130,12 +136,18 @@ const Texts = {
     mergeWhere: (t, r) => ` (track ${t}, sector ${r} differs in size)`,
   },
   ja: {
-    about: 'D88 形式のフロッピーディスクイメージ, またはその書庫から, ' +
-        'データファイルを 1 バイトも変えずに取り出します.',
-    privacy: 'すべてこのブラウザの中で行います. ファイルはここで読み, ' +
-        'このコンピュータの外には何も送りません.',
-    choose: 'セットのイメージか書庫を選んでください (ディスクごとの' +
-        'ファイルなら複数まとめて). ページのどこにドロップしてもかまいません.',
+    about: 'D88 形式のフロッピーディスクイメージ、またはその書庫から、' +
+        'データファイルを 1 バイトも変えずに取り出します。',
+    privacy: 'すべてこのブラウザの中で行います。ファイルはここで読み、' +
+        'このコンピュータの外には何も送りません。',
+    set: 'セットは 3 枚のディスクと 24 個のファイルです: システムディスク ' +
+        '(DRIVER、MUS000 から MUS005)、シナリオディスク (MUS100 から MUS108)、' +
+        'キャンペーンディスク (MUS200 から MUS207)。ほかのディスクは読み飛ばします。',
+    choose: 'セットのイメージか書庫を選んでください (ディスクごとのファイルや、' +
+        '同じディスクのダンプを合成するときは複数まとめて)。',
+    dropHint: 'ページのどこにドロップしてもかまいません。',
+    quote: (name) => `「${name}」`,
+    sep: '、',
     summary: '結果',
     disks: 'ディスク',
     log: 'メッセージ',
@@ -143,19 +155,19 @@ const Texts = {
     zip: '.zip で保存',
     folder: 'フォルダに保存…',
     bytes: 'バイト',
-    saved: 'フォルダに保存しました.',
-    saveFailed: 'そのフォルダには保存できませんでした.',
+    saved: 'フォルダに保存しました。',
+    saveFailed: 'そのフォルダには保存できませんでした。',
     running: (names) => `${names} を読み込み中…`,
     chosen: (names) => `選んだファイル: ${names}`,
-    wrote: (n) => `${n} 個のファイルを取り出しました.`,
-    complete: '完了: 見つかったディスクのファイルはすべて完全に取り出しました.',
-    problems: '問題がありました.',
-    nothing: '見つかりません: このファイルにはセットのディスクがありません.',
-    startFailed: 'ページからツールを起動できませんでした.',
-    startFailedHelp: 'ページを再読み込みしてください. それでもだめなら, ' +
-        'WebAssembly に対応した最新のブラウザか, コマンドライン版の ' +
-        'd88extract を使ってください.',
-    runFailed: '実行の途中でツールが止まりました.',
+    wrote: (n) => `${n} 個のファイルを取り出しました。`,
+    complete: '完了: 見つかったディスクのファイルはすべて完全に取り出しました。',
+    problems: '問題がありました。',
+    nothing: '見つかりません: このファイルにはセットのディスクがありません。',
+    startFailed: 'ページからツールを起動できませんでした。',
+    startFailedHelp: 'ページを再読み込みしてください。それでもだめなら、' +
+        'WebAssembly に対応した最新のブラウザか、コマンドライン版の ' +
+        'd88extract を使ってください。',
+    runFailed: '実行の途中でツールが止まりました。',
     cancel: 'やめる',
     cancelled: '取りやめました。この実行の結果は残していません。',
     progress: (name, bytes, size) => `${name}: ` +
@@ -164,26 +176,26 @@ const Texts = {
     notFound: '取り出せなかったセットのディスク:',
     otherProblems: 'ほかに:',
     notInSet: '選んだファイルにないもの:',
-    fileMissing: (name) => `${name}: 読めませんでした. 書き出していません.`,
+    fileMissing: (name) => `${name}: 読めませんでした。書き出していません。`,
     fileIncomplete: (name, kept, size) =>
-      `${name}: 途中までしかありません (${kept} / ${size} バイト).`,
-    fileWriteFailed: (name) => `${name}: 書き込めませんでした.`,
+      `${name}: 途中までしかありません (${kept} / ${size} バイト)。`,
+    fileWriteFailed: (name) => `${name}: 書き込めませんでした。`,
     fileMarked: (name, t, r) =>
-      `${name}: トラック ${t}, セクタ ${r} に読み取りエラーの記録があります.`,
+      `${name}: トラック ${t}、セクタ ${r} に読み取りエラーの記録があります。`,
     fileTwice: (name, t, r) =>
-      `${name}: トラック ${t}, セクタ ${r} に内容の違う複製があります. ` +
-      '先のものを使いました.',
+      `${name}: トラック ${t}、セクタ ${r} に内容の違う複製があります。` +
+      '先のものを使いました。',
     kind: {
-      system: 'システムディスク (DRIVER, MUS000 から MUS005)',
+      system: 'システムディスク (DRIVER、MUS000 から MUS005)',
       scenario: 'シナリオディスク (MUS100 から MUS108)',
       campaign: 'キャンペーンディスク (MUS200 から MUS207)',
     },
     adviceFiles: '上のファイルはイメージにあるとおりのバイトで書き出し' +
-        'ました. そのディスクの別のダンプを試してください.',
-    adviceCut: 'ファイルが途中で終わっているか, 読めませんでした. もう一度' +
-        'ダウンロードかコピーをしてください.',
-    adviceArchive: '書庫を展開して, 中のイメージを選んでください.',
-    adviceOther: '正しいファイルか確かめてください.',
+        'ました。そのディスクの別のダンプを試してください。',
+    adviceCut: 'ファイルが途中で終わっているか、読めませんでした。もう一度' +
+        'ダウンロードかコピーをしてください。',
+    adviceArchive: '書庫を展開して、中のイメージを選んでください。',
+    adviceOther: '正しいファイルか確かめてください。',
     adviceNoImage: 'D88 イメージそのものか、それを収めた書庫を選んでください。',
     adviceMoreDisks: '読まなかったディスクも取り出すには、ファイルを 64 枚' +
         'ずつに分けて (d88 split)、それぞれを選んでください。',
@@ -199,11 +211,12 @@ const Texts = {
         'あります)。',
     adviceMerge: '正常に読めたダンプの間で内容が違うか、合成できなかった' +
         'ときは、そのディスクの別のダンプも一緒に選んでください。',
-    heldDisks: (n) => `このファイルには ${n} 枚のディスクがありますが, ` +
-        'どれもセットのディスクではありません.',
-    notD88: 'D88 イメージではありません: セクタのあるディスクがありません.',
-    adviceNothing: 'セットの別のイメージ (システム, シナリオ, キャンペーン' +
-        'ディスク) を試してください.',
+    heldDisks: (n) => n === 1 ? 'このファイルのディスク 1 枚はセットの' +
+        'ディスクではありません。' : `このファイルには ${n} 枚のディスクが` +
+        'ありますが、どれもセットのディスクではありません。',
+    notD88: 'D88 イメージではありません: セクタのあるディスクがありません。',
+    adviceNothing: 'セットの別のイメージ (システム、シナリオ、キャンペーン' +
+        'ディスク) を試してください。',
     diskLine: (n, source) => `${source} のディスク ${n}`,
     media: (m) => `メディア 0x${m.toString(16).padStart(2, '0')}`,
     unnamed: '名前なし',
@@ -211,14 +224,14 @@ const Texts = {
       system: 'システムディスク',
       scenario: 'シナリオディスク',
       campaign: 'キャンペーンディスク',
-      'no-id': 'セットのディスクではありません: 識別セクタ (トラック 75, ' +
+      'no-id': 'セットのディスクではありません: 識別セクタ (トラック 75、' +
           'セクタ 1) がありません',
       'cut-id': '識別セクタ (トラック 75、セクタ 1) の手前でファイルが' +
           '切れています',
       other: 'セットのディスクではありません: 識別セクタの内容が違います',
     },
     picture: (tracks, sectors) =>
-      `トラック 0 から ${tracks - 1}, セクタ 1 から ${sectors}`,
+      `トラック 0 から ${tracks - 1}、セクタ 1 から ${sectors}`,
     pictureCounts: (marked, twice, missing) =>
       `読み取りエラー ${marked}、複製 ${twice}、必要なのに欠けている ` +
       `${missing}`,
@@ -228,7 +241,7 @@ const Texts = {
       twice: '複製', cut: '途中で切れている', missing: '必要なのに欠けている',
       mended: '別のダンプから', conflict: '正常な読み取りの間で違う',
     },
-    noFiles: '書き出したファイルはありません.',
+    noFiles: '書き出したファイルはありません。',
     severity: {problem: '問題: ', info: '情報: '},
     gave: (names) => `。取り出したファイル: ${names}`,
     captionEnd: '。',

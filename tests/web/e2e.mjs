@@ -78,6 +78,7 @@ function makeInputs() {
   const png = path.join(scratch, 'cover.png');
   fs.writeFileSync(png, Buffer.from('89504e470d0a1a0a0000000d49484452',
                                     'hex'));
+  inputs.png = png;
   inputs.noImageZip = path.join(scratch, 'extras.zip');
   execFileSync('zip', ['-q', '-j', inputs.noImageZip, readme, png]);
   inputs.empty = path.join(scratch, 'empty.d88');
@@ -425,7 +426,7 @@ async function main() {
         r.disks[0].text.includes('GAME DISK A') &&
         r.disks[0].text.includes('other bytes') &&
         r.disks[1].text.includes('no identification sector')],
-    ['a PNG', [path.join(outDir, 'the-sample-image.png')], 'nothing', null,
+    ['a PNG', [inputs.png], 'nothing', null,
       (r) => r.summary.includes('not a D88 image')],
     ['an empty file', [inputs.empty], 'nothing', '',
       (r) => r.summary.includes('empty.d88: The file is empty (0 bytes).')],
@@ -567,6 +568,10 @@ async function main() {
       const small = await open(language, {width: size, height: 844,
         isMobile: true, hasTouch: true, deviceScaleFactor: 3},
       first ? '/held/' : '/');
+      // A touch screen is not told to drop files.
+      const hint = await small.evaluate(() => getComputedStyle(
+          document.querySelector('#drop .drop-hint')).display);
+      check(hint === 'none', `${where}: the drop hint shown on touch`);
       const input = await small.$('input[type="file"]');
       await input.uploadFile(...inputs.longNames);
       await small.waitForSelector('#summary[data-outcome="running"]');
@@ -592,6 +597,18 @@ async function main() {
       await small.close();
     }
   }
+
+  // The language asked for in the address wins over the browser's.
+  const chosenLanguage = await open('en-US', desktop, '/?lang=ja');
+  const japaneseTexts = await chosenLanguage.evaluate(() => ({
+    lang: document.documentElement.lang,
+    about: document.getElementById('about').textContent,
+    hint: getComputedStyle(document.querySelector('#drop .drop-hint')).display,
+  }));
+  check(japaneseTexts.lang === 'ja' && japaneseTexts.about.includes('取り出します。') &&
+        japaneseTexts.hint !== 'none',
+        `?lang=ja: ${JSON.stringify(japaneseTexts)}`);
+  await chosenLanguage.close();
 
   // A run given up: Cancel, while the tool is held back, ends it, and the
   // page runs the next file afresh.
