@@ -140,7 +140,7 @@ class Choices {
   size_t at_ = 0;
 };
 
-// Data to write: `size` bytes of the input where it has as many, else a
+// Data to write: `want` bytes of the input where it has as many, else a
 // pattern.
 uint8_t pattern[65536];
 
