@@ -238,13 +238,15 @@ D88_API int d88_error_sector(const d88_image* image, d88_record* out);
  * table recomputed), then its present tracks in order, each track's
  * records back to back in their order as the walk finds them (bytes no
  * walk reaches are dropped; a data length that runs past the disk's end
- * cut to what lies inside it, as a read gives it). The disks around it keep their bytes. On a
- * disk already in that layout, replacing a sector's data by as many bytes
- * changes those bytes alone. The tracks of a disk that the file ends
- * inside, or whose size field is below 688, cannot be rewritten
- * (d88_format_disk, d88_set_track, d88_write_sector): D88_ERR_TRUNCATED,
- * or D88_ERR_ARGUMENT. Edited images allocate: a disk's bytes, as they
- * change. */
+ * cut to what lies inside it, as a read gives it; a walk that a record of
+ * count 0 or the disk's end ended, not its counts, still ends there: that
+ * record kept without its data, or a record of zeros put behind). The disks
+ * around it keep their bytes. On a disk already in that layout, replacing a
+ * sector's data by as many bytes changes those bytes alone. The tracks of a
+ * disk that the file ends inside, or whose size field is below 688, cannot be
+ * rewritten (d88_format_disk, d88_set_track, d88_write_sector):
+ * D88_ERR_TRUNCATED, or D88_ERR_ARGUMENT. Edited images allocate: a disk's
+ * bytes, as they change. */
 
 /* A new image of no disks. NULL with errno ENOMEM. */
 D88_API d88_image* d88_new(void);

@@ -123,7 +123,7 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
     int64_t size = 0;
     uint8_t* block = code == D88_OK ? builder.Finish(&size) : nullptr;
     if (code == D88_OK && block == nullptr) code = D88_ERR_MEMORY;
-    if (code == D88_OK && d88::AppendDisk(merged, block, size) < 0)
+    if (code == D88_OK && d88::AppendDisk(merged, block, size, true) < 0)
       code = d88_error(merged);
     if (code != D88_OK) {
       d88_merge_free(made);

@@ -122,7 +122,7 @@ int d88_add_raw_disk(d88_image* image, const void* bytes, size_t size,
   int64_t built = 0;
   uint8_t* block = builder.Finish(&built);
   if (block == nullptr) return Finish(image, D88_ERR_MEMORY, -1);
-  return d88::AppendDisk(image, block, built);
+  return d88::AppendDisk(image, block, built, true);
 }
 
 size_t d88_disk_raw(d88_image* image, int disk, void* dest, size_t max) {

@@ -121,6 +121,7 @@ bool WriteNewData(int32_t track, DiskBuilder& builder, void* context) {
     header[d88::DataLengthOffset + 1] = static_cast<uint8_t>(given.size >> 8);
     builder.Append(given.data, given.size);
   }
+  d88::EndWalk(given.image, list, builder);
   return true;
 }
 
@@ -150,7 +151,7 @@ int d88_add_disk(d88_image* image, const char* name, int media,
   int64_t size = 0;
   uint8_t* block = builder.Finish(&size);
   if (block == nullptr) return Finish(image, D88_ERR_MEMORY, -1);
-  return d88::AppendDisk(image, block, size);
+  return d88::AppendDisk(image, block, size, true);
 }
 
 int d88_format_disk(d88_image* image, int disk, int tracks, int sectors, int n,
@@ -229,7 +230,7 @@ int d88_set_disk_info(d88_image* image, int disk, const d88_disk_info* info) {
   if (block == nullptr) return Finish(image, D88_ERR_MEMORY, 0);
   std::memcpy(block, header, d88::DiskSizeOffset);
   if (!image->edits.Replace(stored.offset, stored.offset + d88::DiskSizeOffset,
-                            block, d88::DiskSizeOffset))
+                            block, d88::DiskSizeOffset, false))
     return Finish(image, D88_ERR_MEMORY, 0);
   d88::Reread(image);
   return 1;
@@ -245,7 +246,7 @@ int d88_remove_disk(d88_image* image, int disk) {
   const int64_t size = image->edits.Size();
   int64_t end = info.offset + d88::StoredSize(info);
   if (end > size) end = size;
-  if (!image->edits.Replace(info.offset, end, nullptr, 0))
+  if (!image->edits.Replace(info.offset, end, nullptr, 0, false))
     return Finish(image, D88_ERR_MEMORY, 0);
   d88::Reread(image);
   return 1;
@@ -270,7 +271,8 @@ int d88_copy_disk(d88_image* dest, const d88_image* src, int disk) {
     std::free(block);
     return Finish(dest, D88_ERR_IO, -1);
   }
-  return d88::AppendDisk(dest, block, size);
+  // As stored: its records change in place no more than a file's.
+  return d88::AppendDisk(dest, block, size, false);
 }
 
 }  // extern "C"

@@ -23,18 +23,18 @@ void EditedBytes::Clear() {
   active = false;
 }
 
-bool EditedBytes::Own(uint8_t* block, int64_t size) {
+bool EditedBytes::Own(uint8_t* block, int64_t size, bool canonical) {
   if (block == nullptr) return true;
   if (blockCount == MaxBlocks) {
     std::free(block);
     return false;
   }
-  blocks[blockCount++] = {block, size, true};
+  blocks[blockCount++] = {block, size, canonical};
   return true;
 }
 
 bool EditedBytes::Replace(int64_t start, int64_t end, uint8_t* block,
-                          int64_t size) {
+                          int64_t size, bool canonical) {
   // The new run: the pieces before `start` (the one across it cut), the
   // block, the pieces from `end` on (the one across it cut).
   Piece next[MaxPieces];
@@ -73,9 +73,9 @@ bool EditedBytes::Replace(int64_t start, int64_t end, uint8_t* block,
       std::free(block);
       return false;
     }
-    return Replace(start, end, block, size);
+    return Replace(start, end, block, size, canonical);
   }
-  if (!Own(block, size)) return false;
+  if (!Own(block, size, canonical)) return false;
   std::memcpy(pieces, next, sizeof(Piece) * static_cast<size_t>(count));
   pieceCount = count;
   total += size - (end - start);
@@ -90,7 +90,7 @@ bool EditedBytes::Overwrite(int64_t start, const uint8_t* bytes, int64_t size) {
     if (start >= at && start - at <= piece.size - size) {
       uint8_t* place = const_cast<uint8_t*>(piece.bytes) + (start - at);
       for (int32_t b = 0; b < blockCount; ++b)
-        if (blocks[b].written && place >= blocks[b].bytes &&
+        if (blocks[b].canonical && place >= blocks[b].bytes &&
             place + size <= blocks[b].bytes + blocks[b].size) {
           std::memcpy(place, bytes, static_cast<size_t>(size));
           return true;

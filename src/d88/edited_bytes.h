@@ -31,12 +31,16 @@ class EditedBytes final : public ByteSource {
 
   // Replaces bytes `start` to `end` of the run (0 <= start <= end <= Size)
   // by the `size` bytes of `block`, which the table then owns (a block of
-  // malloc, or nullptr with `size` 0). False, leaving the run as it was and
-  // freeing `block`, when memory cannot be had.
-  bool Replace(int64_t start, int64_t end, uint8_t* block, int64_t size);
+  // malloc, or nullptr with `size` 0). `canonical`: the block holds disks
+  // in the canonical layout, whose records Overwrite may change in place.
+  // False, leaving the run as it was and freeing `block`, when memory
+  // cannot be had.
+  bool Replace(int64_t start, int64_t end, uint8_t* block, int64_t size,
+               bool canonical);
   // Overwrites `size` bytes at `start` where they lie in one piece of a
-  // block given to Replace (bytes the library wrote itself, never the base
-  // a file was read into); false, changing nothing, where they do not.
+  // canonical block given to Replace (disks the library wrote itself, never
+  // the base a file was read into nor a disk copied as stored); false,
+  // changing nothing, where they do not.
   bool Overwrite(int64_t start, const uint8_t* bytes, int64_t size);
 
   // Hands the run's bytes, in order, to `sink`; stops at the first false.
@@ -61,7 +65,7 @@ class EditedBytes final : public ByteSource {
   void FreeUnused();
   // Gathers the whole run into one block: false when it cannot be had.
   bool Flatten();
-  bool Own(uint8_t* block, int64_t size);
+  bool Own(uint8_t* block, int64_t size, bool canonical);
 
   bool active = false;
   Piece pieces[MaxPieces] = {};
@@ -70,7 +74,7 @@ class EditedBytes final : public ByteSource {
   struct Block {
     uint8_t* bytes;
     int64_t size;
-    bool written;  // given to Replace, not the base
+    bool canonical;  // given to Replace as canonical disks
   };
   Block blocks[MaxBlocks] = {};
   int32_t blockCount = 0;

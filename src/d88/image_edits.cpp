@@ -88,7 +88,7 @@ bool ListTrack(D88Image& reader, int32_t track, RecordList* list) {
         to->list->records[to->list->count++] = record;
         return true;
       },
-      &into);
+      &into, &list->end);
   return into.ok;
 }
 
@@ -162,6 +162,20 @@ bool CopyRecord(d88_image* image, const TrackRecord& record,
   return true;
 }
 
+void EndWalk(d88_image* image, const RecordList& list, DiskBuilder& builder) {
+  if (list.count == 0 || list.end == WalkEnd::Counted) return;
+  uint8_t* header = builder.Extend(SectorHeaderSize);
+  if (header == nullptr) return;
+  std::memset(header, 0, SectorHeaderSize);
+  if (list.end != WalkEnd::CountZero) return;
+  const TrackRecord& last = list.records[list.count - 1];
+  if (!ReadRun(*image->reader.Source(),
+               last.offset + SectorHeaderSize + last.length, header,
+               SectorHeaderSize))
+    builder.Fail(DiskBuilder::Trouble::Missing);
+  header[DataLengthOffset] = header[DataLengthOffset + 1] = 0;
+}
+
 int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
   if (!StartEditing(image)) return 0;
   DiskInfo info;
@@ -181,6 +195,7 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
     for (int32_t i = 0;
          i < list.count && CopyRecord(image, list.records[i], builder); ++i) {
     }
+    EndWalk(image, list, builder);
   }
   int64_t size = 0;
   uint8_t* block = builder.Finish(&size);
@@ -195,13 +210,13 @@ int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context) {
       return Finish(image, D88_ERR_TRUNCATED, 0);
   }
   if (!image->edits.Replace(info.offset, info.offset + StoredSize(info), block,
-                            size))
+                            size, true))
     return Finish(image, D88_ERR_MEMORY, 0);
   Reread(image);
   return 1;
 }
 
-int AppendDisk(d88_image* image, uint8_t* block, int64_t size) {
+int AppendDisk(d88_image* image, uint8_t* block, int64_t size, bool canonical) {
   if (!StartEditing(image)) {
     std::free(block);
     return -1;
@@ -226,7 +241,7 @@ int AppendDisk(d88_image* image, uint8_t* block, int64_t size) {
     std::free(block);
     return Finish(image, D88_ERR_TRUNCATED, -1);
   }
-  if (!image->edits.Replace(end, image->edits.Size(), block, size))
+  if (!image->edits.Replace(end, image->edits.Size(), block, size, canonical))
     return Finish(image, D88_ERR_MEMORY, -1);
   Reread(image);
   return count;

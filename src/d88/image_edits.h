@@ -18,6 +18,7 @@ struct RecordList {
   TrackRecord* records = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
+  WalkEnd end = WalkEnd::None;  // why the walk ended
   RecordList() = default;
   ~RecordList() { std::free(records); }
   RecordList(const RecordList&) = delete;
@@ -60,9 +61,16 @@ using TrackWriter = bool (*)(int32_t track, DiskBuilder& builder,
 int RewriteDisk(d88_image* image, int disk, TrackWriter writer, void* context);
 
 // Appends the `size` bytes of `block` (a block of malloc, which the image
-// then owns) as a new disk behind the last one: its index, or -1 with the
-// error set (and `block` freed).
-int AppendDisk(d88_image* image, uint8_t* block, int64_t size);
+// then owns) as a new disk behind the last one, `canonical` where the
+// library wrote it in that layout: its index, or -1 with the error set
+// (and `block` freed).
+int AppendDisk(d88_image* image, uint8_t* block, int64_t size, bool canonical);
+
+// Appends what ends a walk over `list` (a track of the selected disk, its
+// records copied) where its own counts do not: its record of count 0 (with
+// no data), or one of zeros where the disk's end ended it. Without it, the
+// walk over the track written anew would run on into the next track.
+void EndWalk(d88_image* image, const RecordList& list, DiskBuilder& builder);
 
 // Appends a copy of `record` of the selected disk to the builder: its
 // header as stored and its data as a read gives it (a length that runs
