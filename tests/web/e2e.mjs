@@ -54,6 +54,16 @@ function makeInputs() {
   execFileSync('7z', ['a', '-bd', '-bso0', inputs.sevenZip, sample]);
   inputs.lzh = path.join(fixtures, 'lh5-level1.lzh');
   inputs.sjisLzh = path.join(fixtures, 'lh0-level0-sjis-name.lzh');
+  // The same with NEC's circled one (87 40) for its first character, which
+  // only code page 932 holds: a level-0 header's checksum is the sum of
+  // its bytes behind the first two.
+  const lzh = Buffer.from(fs.readFileSync(inputs.sjisLzh));
+  const at = lzh.indexOf(Buffer.from([0x83, 0x56]), 22);
+  lzh[at] = 0x87;
+  lzh[at + 1] = 0x40;
+  lzh[1] = lzh.subarray(2, 2 + lzh[0]).reduce((sum, b) => sum + b, 0) & 0xff;
+  inputs.necLzh = path.join(scratch, 'nec-name.lzh');
+  fs.writeFileSync(inputs.necLzh, lzh);
   // One image per disk, as users keep a set.
   inputs.perDisk = path.join(scratch, 'set.zip');
   execFileSync('zip', ['-q', '-j', inputs.perDisk, inputs.system,
@@ -412,6 +422,9 @@ async function main() {
     ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
     ['an LZH whose member name is Shift_JIS', [inputs.sjisLzh], 'complete',
       'scenario', (r) => r.disks[0].source.endsWith('/シナリオ.d88')],
+    ['an LZH whose member name holds a character of code page 932 alone',
+      [inputs.necLzh], 'complete', 'scenario',
+      (r) => r.disks[0].source.endsWith('/①ナリオ.d88')],
     ['a dump with a read error in DRIVER', [inputs.damaged], 'problems',
       'system', (r) => r.disks[0].marked === 1 &&
         r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
