@@ -255,6 +255,8 @@ function endState() {
       summary: summary.innerText,
       focused: document.activeElement === summary,
       inView: box.top > -2 && box.top < window.innerHeight,
+      // Its focus outline (3 px, 2 px off it) is not cut by the top.
+      outlineWhole: box.top >= 5 || window.scrollY === 0,
       saveInSummary: summary.contains(document.getElementById('save')),
       saveShown: getComputedStyle(document.getElementById('save')).display !==
           'none',
@@ -350,6 +352,7 @@ function compare(what, result, files, merged = null) {
         `native:\n${expected.log}`);
   const got = result.zip ? unzip(Buffer.from(result.zip)) : {};
   check(sameFiles(got, expected.files), `${what}: the zip's files`);
+  check(result.outlineWhole, `${what}: the summary's outline cut at the top`);
   check(result.focused && result.inView && result.saveInSummary,
         `${what}: the summary in view (${result.inView}) and focused ` +
         `(${result.focused}), with the save buttons (${result.saveInSummary})`);
