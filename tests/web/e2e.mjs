@@ -404,9 +404,9 @@ async function main() {
     await page.goto(origin + at, {waitUntil: 'load'});
     return page;
   }
-  const desktop = {width: 1280, height: 900};
+  const desktop = {width: 1280, height: 800};
   const phone = {width: 390, height: 844, isMobile: true, hasTouch: true,
-                 deviceScaleFactor: 2};
+                 deviceScaleFactor: 3};
   const page = await open(null, desktop);
 
   // Each case: its files, the outcome the summary must give, the disks'
