@@ -366,6 +366,12 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   d88_disk_info info = {};
   const bool known = d88_get_disk(image, disk, &info) == 1;
   const bool canonical = known && Canonical(image, disk);
+  bool overlapped = false;
+  for (int other = 0; known && other < disk; ++other) {
+    d88_disk_info earlier;
+    Check(d88_get_disk(image, other, &earlier) == 1);
+    overlapped |= earlier.offset + 688 > info.offset;
+  }
   static DiskListing listing;
   if (known) ListDisk(image, disk, listing);
   int ok = 0;
@@ -598,6 +604,15 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   if (!ok) {
     // A failed call leaves the image as it was.
     Check(after == before);
+    return;
+  }
+  // Where a header before the disk's reaches into it (a disk of a size
+  // below 688), a disk written anew may change that one's size field and
+  // so the disks behind it: only its bytes can be told.
+  if (overlapped &&
+      (op == Op::WriteSector || op == Op::SetTrack || op == Op::Format)) {
+    CheckAround(before, after, info.offset, info.size);
+    before.swap(after);
     return;
   }
   d88_image* saved = d88_open_memory(after.data(), after.size());
