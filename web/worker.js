@@ -51,37 +51,66 @@ function filesIn(fs, dir) {
 
 // WORKERFS reads each slice of the file anew, and a walk makes thousands
 // of small reads: that, not the walk, made a large file ten times slower
-// than from memory. Its reads come instead from a window of the file read
-// 4 MiB at a time (smaller windows, or small ones where the reads jump,
-// measured slower: the walk's reads jump too), which also tells the page
-// how far the run is.
-const WindowSize = 4 * 1024 * 1024;
+// than from memory. Its reads come instead from blocks of the file, 4 MiB
+// each at 4 MiB boundaries, the last few kept (the tool's reader and the
+// account's each scan the disks, then walk them), which also tell the page
+// how far the run is. A few bytes read outside them (a header's size
+// field, as the account counts the disks beyond the 64th) are read with a
+// small block of their own rather than a large one.
+const BlockSize = 4 * 1024 * 1024;
+const KeptBlocks = 6;
+const SmallRead = 8;
+const SmallBlockSize = 4096;
 
-function readThroughWindow(fs, index, name) {
+function readThroughBlocks(fs, index, name) {
   const reader = new FileReaderSync();
-  let window = null;  // {file, start, bytes}
+  const blocks = new Map();  // start to bytes, the latest used last
+  let small = null;          // {start, bytes}
   let told = 0;
+  const slice = (file, start, size) => new Uint8Array(reader.readAsArrayBuffer(
+      file.slice(start, Math.min(start + size, file.size))));
+  const block = (file, start) => {
+    let bytes = blocks.get(start);
+    if (bytes) {
+      blocks.delete(start);
+    } else {
+      bytes = slice(file, start, BlockSize);
+      if (blocks.size === KeptBlocks) blocks.delete(blocks.keys().next().value);
+      const last = start + bytes.length;
+      if (last - told >= BlockSize || last === file.size) {
+        told = Math.max(told, last);
+        postMessage({type: Protocol.Progress, index, name, bytes: last,
+                     size: file.size});
+      }
+    }
+    blocks.set(start, bytes);
+    return bytes;
+  };
   fs.filesystems.WORKERFS.stream_ops.read =
     (stream, buffer, offset, length, position) => {
       const file = stream.node.contents;
       if (position >= file.size) return 0;
       const end = Math.min(position + length, file.size);
-      if (!window || window.file !== file || position < window.start ||
-          end > window.start + window.bytes.length) {
-        const last = Math.min(position + Math.max(WindowSize, length),
-                              file.size);
-        window = {file, start: position, bytes: new Uint8Array(
-            reader.readAsArrayBuffer(file.slice(position, last)))};
-        if (last - told >= WindowSize || last === file.size) {
-          told = last;
-          postMessage({type: Protocol.Progress, index, name, bytes: last,
-                       size: file.size});
-        }
+      const first = position - position % BlockSize;
+      if (length <= SmallRead && !blocks.has(first) &&
+          end - first <= BlockSize) {
+        if (!small || position < small.start ||
+            end > small.start + small.bytes.length)
+          small = {start: position, bytes: slice(file, position,
+                                                 SmallBlockSize)};
+        buffer.set(small.bytes.subarray(position - small.start,
+                                        end - small.start), offset);
+        return end - position;
       }
-      const bytes = window.bytes.subarray(position - window.start,
-                                          end - window.start);
-      buffer.set(bytes, offset);
-      return bytes.length;
+      for (let at = position; at < end;) {
+        const start = at - at % BlockSize;
+        const bytes = block(file, start);
+        const stop = Math.min(end, start + bytes.length);
+        buffer.set(bytes.subarray(at - start, stop - start),
+                   offset + (at - position));
+        at = stop;
+      }
+      return end - position;
     };
 }
 
@@ -176,7 +205,7 @@ async function run(files) {
       if (bytes)
         fs.writeFile('/input/' + file.name, bytes);
       else {
-        readThroughWindow(fs, index, file.name);
+        readThroughBlocks(fs, index, file.name);
         fs.mount(fs.filesystems.WORKERFS, {files: [file]}, '/input');
       }
     });
