@@ -1,0 +1,100 @@
+// The page's cases, one row each: a name, the files chosen, the outcome the
+// summary must give, the disks' kinds in order (null: not checked), a
+// check of its own, and for dumps of one disk the merge's expectation.
+export function caseTable(inputs) {
+  return [
+    ['the sample image', [inputs.sample], 'complete',
+      'other system scenario campaign', (r) =>
+        r.disks[1].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
+        'MUS005' && r.zipName === 'sample.zip' && r.legendFirst &&
+        r.disks[1].text.includes('it gave DRIVER, MUS000, MUS001') &&
+        r.severities.every((s) => s === 'info') &&
+        r.english.includes('The system disk was recognised.')],
+    ['its zip', [inputs.zip], 'complete', 'other system scenario campaign',
+      (r) => r.disks[0].source === 'sample.zip/sample.d88'],
+    ['a 7z of it', [inputs.sevenZip], 'complete', null, null],
+    ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
+    ['an LZH whose member name is Shift_JIS', [inputs.sjisLzh], 'complete',
+      'scenario', (r) => r.disks[0].source.endsWith('/シナリオ.d88')],
+    ['an LZH whose member name holds a character of code page 932 alone',
+      [inputs.necLzh], 'complete', 'scenario',
+      (r) => r.disks[0].source.endsWith('/①ナリオ.d88')],
+    ['a dump with a read error in DRIVER', [inputs.damaged], 'problems',
+      'system', (r) => r.disks[0].marked === 1 &&
+        r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
+        r.summary.includes('Not in the files chosen') &&
+        r.severities.includes('problem') &&
+        r.english.some((e) => e && e.startsWith('DRIVER has a sector'))],
+    ['a cut image', [inputs.cut], 'problems', 'other system scenario other',
+      (r) => r.summary.includes('MUS200 to MUS207') &&
+        r.disks[3].text.includes('cut off before its identification sector')],
+    ['disks of other software', [inputs.foreign], 'nothing',
+      'other other other', (r) => r.summary.includes('3 disks') &&
+        r.disks[0].text.includes('GAME DISK A') &&
+        r.disks[0].text.includes('other bytes') &&
+        r.disks[1].text.includes('no identification sector')],
+    ['a PNG', [inputs.png], 'nothing', null,
+      (r) => r.summary.includes('not a D88 image')],
+    ['an empty file', [inputs.empty], 'nothing', '',
+      (r) => r.summary.includes('empty.d88: The file is empty (0 bytes).')],
+    ['a zip of a readme and a picture', [inputs.noImageZip], 'problems', '',
+      (r) => r.summary.includes('Choose the D88 images themselves') &&
+        !r.summary.includes('Unpack')],
+    ['a file that is no image', [inputs.notImage], 'nothing', '',
+      (r) => !r.disksHeading],
+    ['a zip of one image per disk', [inputs.perDisk], 'complete',
+      'system scenario campaign',
+      (r) => r.disks[2].source === 'set.zip/campaign.d88'],
+    ['three images chosen at once',
+      [inputs.system, inputs.scenario, inputs.campaign], 'complete',
+      'system scenario campaign', (r) =>
+        r.summary.includes('system.d88, scenario.d88, campaign.d88') &&
+        r.summary.includes('24 files') &&
+        r.zipName === 'd88extract-files.zip'],
+    ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
+      (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
+    ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
+      (r) => r.disks.length === 64 && r.folded === 16 &&
+        r.disks.slice(0, 48).every((d) => d.kind !== 'other') &&
+        r.summary.includes('holds 68 disks: the tool reads the first 64 and ' +
+                           'passed over the other 4') &&
+        r.summary.includes('The files of the disks read came out complete') &&
+        r.summary.includes('d88 split') &&
+        !r.summary.includes('Check that this')],
+    ['a name that looks like markup', [inputs.markup], 'complete', 'system',
+      (r) => r.summary.includes('<i>x.d88')],
+    ['an archive over the bound', [inputs.tooLarge], 'problems', '',
+      (r) => r.summary.includes('96 MiB') && r.summary.includes('Unpack') &&
+        !r.summary.includes('Not in the files chosen')],
+    // Dumps of one disk in separate files, merged: each order, three, a
+    // sector bad in every dump, and dumps of another layout left unmerged.
+    ['two dumps of the system disk', [inputs.damaged, inputs['damaged-2']],
+      'complete', 'system system system', (r) =>
+        r.disks[0].merged === 1 && r.disks[1].merged === null &&
+        r.summary.includes('DRIVER: 1 sector taken from damaged-2.d88') &&
+        r.summary.includes('MUS003: as damaged.d88 holds it') &&
+        !r.summary.includes('read error in'), {}],
+    ['the two dumps the other way round', [inputs['damaged-2'],
+      inputs.damaged], 'complete', 'system system system', (r) =>
+      r.summary.includes('MUS003: 1 sector taken from damaged.d88') &&
+        r.summary.includes('DRIVER: as damaged.d88 holds it') === false &&
+        r.summary.includes('DRIVER: as damaged-2.d88 holds it'), {}],
+    ['three dumps, two good reads in conflict', [inputs.damaged,
+      inputs['damaged-2'], inputs['damaged-3']], 'problems',
+    'system system system system', (r) =>
+      r.disks[0].merged === 2 &&
+        r.summary.includes('MUS000: track 17, sector 2 was read fine with ' +
+                           'other bytes') &&
+        r.summary.includes('another dump of the disk decides'), {}],
+    ['two dumps failed in one sector', [inputs.damaged, inputs['damaged-3']],
+      'problems', 'system system system', (r) =>
+      r.summary.includes('DRIVER: track 7, sector 1 is bad in every dump'),
+    {}],
+    ['dumps of another layout', [inputs.system, inputs['other-size']],
+      'problems', 'system system', (r) =>
+      r.summary.includes('could not be merged') &&
+        r.summary.includes('track 20, sector 1'), {status: 1}],
+    // The same page again: a second file starts a fresh run.
+    ['a second file after the first', [inputs.zip], 'complete', null, null],
+  ];
+}

@@ -1,0 +1,52 @@
+// What the native programs give on the same files as the page: the tool's
+// runs, `d88 merge`'s image, and the files of a zip.
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+// The native tool's runs on `files`, one after another in one fresh
+// folder: the highest status, both streams as one log in the runs' order,
+// and the files left in the folder.
+export function nativeRun(scratch, nativeTool, files) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const log = path.join(scratch, 'native.log');
+  const fd = fs.openSync(log, 'w');
+  const started = process.hrtime.bigint();
+  let status = 0;
+  for (const file of files) {
+    const run = spawnSync(nativeTool, [file], {cwd: dir,
+                                               stdio: ['ignore', fd, fd]});
+    status = Math.max(status, run.status);
+  }
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  fs.closeSync(fd);
+  const written = {};
+  for (const name of fs.readdirSync(dir).sort())
+    written[name] = fs.readFileSync(path.join(dir, name));
+  return {
+    status,
+    log: new TextDecoder('shift_jis').decode(fs.readFileSync(log)),
+    files: written,
+    ms,
+  };
+}
+
+export function unzip(scratch, bytes) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'zip-'));
+  const zip = path.join(dir, 'files.zip');
+  fs.writeFileSync(zip, bytes);
+  execFileSync('unzip', ['-q', zip, '-d', path.join(dir, 'files')]);
+  const files = {};
+  for (const name of fs.readdirSync(path.join(dir, 'files')).sort())
+    files[name] = fs.readFileSync(path.join(dir, 'files', name));
+  return files;
+}
+
+// What `d88 merge` makes of `dumps`: its status, and the merged image
+// where it wrote one.
+export function nativeMerge(scratch, d88Command, dumps) {
+  const merged = path.join(fs.mkdtempSync(path.join(scratch, 'merge-')),
+                           'merged.d88');
+  const run = spawnSync(d88Command, ['merge', merged, ...dumps]);
+  return {status: run.status, image: run.status === 2 ? null : merged};
+}

@@ -1,0 +1,100 @@
+// What a case does on the page and reads off it: a file chosen or dropped
+// as a user does, and the end state of the run.
+import fs from 'node:fs';
+import path from 'node:path';
+
+// What the page shows once its run has ended.
+export function endState() {
+  return (async () => {
+    const link = document.querySelector('a#download[download]');
+    let zip = null;
+    if (link && link.href && !link.hidden) {
+      const buffer = await (await fetch(link.href)).arrayBuffer();
+      zip = Array.from(new Uint8Array(buffer));
+    }
+    const summary = document.getElementById('summary');
+    const box = summary.getBoundingClientRect();
+    const lines = [...document.querySelectorAll('#log .line')];
+    return {
+      status: document.documentElement.dataset.status,
+      memory: Number(document.documentElement.dataset.memory),
+      progress: Number(document.documentElement.dataset.progress || 0),
+      log: lines.map((l) => l.querySelector('.text').textContent + '\n')
+          .join(''),
+      severities: lines.map((l) => l.dataset.severity),
+      english: lines.map((l) => {
+        const english = l.querySelector('.english');
+        return english ? english.textContent : null;
+      }),
+      outcome: summary.dataset.outcome,
+      // What a screen reader hears: the summary's name, each line's
+      // severity, each figure's name.
+      named: !!document.getElementById(summary.getAttribute('aria-labelledby'))
+          ?.textContent && lines.every((l) =>
+        l.querySelector('.severity').textContent.trim() !== '') &&
+        [...document.querySelectorAll('#disks figure')].every((f) =>
+          document.getElementById(f.getAttribute('aria-labelledby'))
+              ?.textContent),
+      summary: summary.innerText,
+      focused: document.activeElement === summary,
+      inView: box.top > -2 && box.top < window.innerHeight,
+      // Its focus outline (3 px, 2 px off it) is not cut by the top.
+      outlineWhole: box.top >= 5 || window.scrollY === 0,
+      saveInSummary: summary.contains(document.getElementById('save')),
+      saveShown: getComputedStyle(document.getElementById('save')).display !==
+          'none',
+      disks: [...document.querySelectorAll('#disks [data-disk]')].map((d) => ({
+        kind: d.dataset.kind, source: d.dataset.source,
+        merged: d.dataset.merged === undefined ? null : Number(d.dataset.merged),
+        files: d.dataset.files, marked: Number(d.dataset.marked),
+        text: d.querySelector('figcaption').textContent,
+        picture: !!d.querySelector('svg[role="img"][aria-label]'),
+      })),
+      // The pictures: the legend before them, the disks folded away, the
+      // heading only with a disk, and the smallest cell in CSS px.
+      legendFirst: document.querySelector('#disks > :first-child.legend') !==
+          null,
+      folded: document.querySelectorAll('#disks details figure').length,
+      disksHeading: !document.getElementById('disks-title').hidden,
+      cellPx: Math.min(...[...document.querySelectorAll('#disks svg.map')]
+          .filter((m) => m.getBoundingClientRect().width > 0)
+          .map((m) => m.getBoundingClientRect().width * 6 /
+              m.viewBox.baseVal.width), 1e9),
+      zip,
+      zipName: link && !link.hidden ? link.getAttribute('download') : null,
+      markup: document.querySelectorAll('main i').length,
+    };
+  })();
+}
+
+// Chooses `files` on the page and waits for the run's end state.
+export async function choose(page, files) {
+  await page.evaluate(() =>
+    document.documentElement.removeAttribute('data-status'));
+  const input = await page.$('input[type="file"]');
+  await input.uploadFile(...files);
+  await page.waitForSelector('html[data-status]', {timeout: 120000});
+  return page.evaluate(endState);
+}
+
+// Drops `file` on the page's body, away from the box, as a file manager
+// does; true when the page kept the browser from opening it.
+export async function dropOnBody(page, file) {
+  await page.evaluate(() =>
+    document.documentElement.removeAttribute('data-status'));
+  const data = fs.readFileSync(file).toString('base64');
+  const prevented = await page.evaluate((name, data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    const over = new DragEvent('dragover', {dataTransfer: transfer,
+                                            bubbles: true, cancelable: true});
+    document.body.dispatchEvent(over);
+    const drop = new DragEvent('drop', {dataTransfer: transfer,
+                                        bubbles: true, cancelable: true});
+    document.body.dispatchEvent(drop);
+    return over.defaultPrevented && drop.defaultPrevented;
+  }, path.basename(file), data);
+  await page.waitForSelector('html[data-status]', {timeout: 120000});
+  return {prevented, ...(await page.evaluate(endState))};
+}
