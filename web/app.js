@@ -78,7 +78,7 @@ function startFailed() {
                                                 text.startFailed));
   if (run)
     summary.appendChild(Render.element('p', {class: 'chosen'},
-        text.chosen(run.names.join(', '))));
+        text.chosen(run.names.join(text.sep))));
   // A page opened as a file starts no worker, whatever the browser.
   summary.appendChild(Render.element('p', {class: 'advice'},
       location.protocol === 'file:' ? text.servedOnly : text.startFailedHelp));
@@ -104,7 +104,7 @@ function cancel() {
   summary.appendChild(Render.element('h2', {id: 'summary-title'},
                                      text.cancelled));
   summary.appendChild(Render.element('p', {class: 'chosen'},
-                                     text.chosen(run.names.join(', '))));
+                                     text.chosen(run.names.join(text.sep))));
   present();
   document.documentElement.dataset.status = 'cancelled';
 }
@@ -128,7 +128,7 @@ function begin(files) {
   summary.setAttribute('aria-busy', 'true');
   summary.textContent = '';
   summary.appendChild(Render.element('h2', {id: 'summary-title'},
-                                     text.running(run.names.join(', '))));
+                                     text.running(run.names.join(text.sep))));
   summary.appendChild(Render.element('p', {class: 'progress',
                                            'aria-live': 'off'}));
   const stopButton = Render.element('button', {type: 'button', id: 'cancel'},
@@ -156,7 +156,7 @@ function mergeDone(message) {
   const names = Merge.dumpNames(merge, run.reads);
   if (message.account) {
     merge.read = Render.readAccount(
-        text.mergedName(text.found[message.kind], names.join(', ')),
+        text.mergedName(text.found[message.kind], names.join(text.sep)),
         message.account);
     merge.read.merged = true;
   }

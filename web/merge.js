@@ -67,8 +67,8 @@ const Merge = (() => {
         out.push(text.mergeTaken(file.name, count, names[dump]));
       if (entries.length === 0 && file.differs.length > 0) {
         const same = names.filter((n, i) => !file.differs.includes(i));
-        out.push(text.mergeKept(file.name, same.join(', '),
-            file.differs.map((i) => names[i]).join(', ')));
+        out.push(text.mergeKept(file.name, same.join(text.sep),
+            file.differs.map((i) => names[i]).join(text.sep)));
       }
     }
     return out;
@@ -84,11 +84,11 @@ const Merge = (() => {
             text.mergeWhere(merge.report.sector.track,
                             merge.report.sector.r) : '';
         node.appendChild(Render.element('p', {class: 'merge'},
-            text.mergeFailed(kind, names.join(', '), where)));
+            text.mergeFailed(kind, names.join(text.sep), where)));
         continue;
       }
       node.appendChild(Render.element('p', {class: 'merge'},
-          text.merged(kind, names.length, names.join(', '))));
+          text.merged(kind, names.length, names.join(text.sep))));
       const said = lines(merge, names, text);
       if (said.length === 0)
         node.appendChild(Render.element('p', {}, text.mergeAgree));

@@ -129,7 +129,7 @@ const Render = (() => {
     node.textContent = '';
     node.appendChild(element('h2', {id: 'summary-title'}, text[outcome]));
     node.appendChild(element('p', {class: 'chosen'}, text.chosen(
-        run.reads.map((r) => r.name).join(', '))));
+        run.reads.map((r) => r.name).join(text.sep))));
     node.appendChild(element('p', {}, text.wrote(files.length)));
     Merge.summary(node, merges, run.reads, text);
     const missingKinds = setKinds.filter((k) => !found.has(k))
