@@ -250,6 +250,16 @@ async function main() {
           await shot(small, `${where} ${path.basename(files[0])}`);
       }
       await small.close();
+      // And the page whose tool cannot start.
+      const failing = await open(language, {width: size, height: 844,
+        isMobile: true, hasTouch: true, deviceScaleFactor: 3}, '/broken/');
+      const failingInput = await failing.$('input[type="file"]');
+      await failingInput.uploadFile(inputs.longNames[0]);
+      await failing.waitForSelector('html[data-status="start-failed"]');
+      const failedWidth = await failing.evaluate(width);
+      check(failedWidth <= size,
+            `${where}, a tool that cannot start: ${failedWidth} px wide`);
+      await failing.close();
     }
   }
 
