@@ -37,7 +37,7 @@ TEST(FolderTest, FolderOfAFileIsItsFullFolder) {
 #else
       {"a full path", "/games/set.d88", "/games"},
       {"a file at the root keeps the root's slash", "/set.d88", "/"},
-      {"a relative path", "more/set.d88", here + "/more"},
+      {"a relative path", "more/set.d88", (fs::path(here) / "more").native()},
 #endif
       {"a bare name is in the working directory", P("set.d88"), here},
   };
