@@ -748,6 +748,55 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
 
 }  // namespace
 
+// Merges the dumps and holds the report's promises: every sector it names
+// lies on a disk and track of the image, its taken dump and good dumps are
+// among those given and fit its verdict, the counts add up, and the merged
+// image saves and reads as any image does. `same`: the dumps are one
+// image, which merges with no sector mended or in conflict.
+void CheckMerge(d88_image* a, d88_image* b, bool same) {
+  d88_image* dumps[2] = {a, b};
+  d88_merge_report* report = nullptr;
+  d88_image* merged = d88_merge(dumps, 2, &report);
+  if (merged == nullptr) {
+    Check(report == nullptr && !same);
+    // Another geometry, or a merged track of more records than a count
+    // holds.
+    Check(d88_error(a) == D88_ERR_GEOMETRY || d88_error(a) == D88_ERR_ARGUMENT);
+    return;
+  }
+  Check(d88_disk_count(merged) == d88_disk_count(a));
+  d88_merge_summary totals;
+  Check(d88_merge_totals(report, &totals) == 1);
+  Check(totals.mended + totals.conflicts + totals.bad ==
+            d88_merge_count(report) &&
+        d88_merge_count(report) <= totals.sectors);
+  d88_merge_sector sector;
+  for (int i = 0; d88_merge_entry(report, i, &sector); ++i) {
+    Check(sector.disk >= 0 && sector.disk < d88_disk_count(a) &&
+          sector.track >= 0 && sector.track < 164);
+    Check(sector.taken >= 0 && sector.taken < 2 && (sector.good >> 2) == 0);
+    switch (sector.what) {
+      case D88_MERGE_MENDED:
+        Check(!same && sector.taken == 1 && sector.good == 2);
+        break;
+      case D88_MERGE_CONFLICT:
+        Check(!same && sector.good == 3);
+        break;
+      case D88_MERGE_BAD:
+        Check(sector.good == 0);
+        break;
+      default:
+        Check(false);
+    }
+  }
+  Check(d88_merge_entry(report, -1, &sector) == 0);
+  d88_merge_free(report);
+  static Bytes saved;
+  Save(merged, saved);
+  d88_close(merged);
+  CheckReads(saved.data(), saved.size());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   CheckReads(bytes, size);
 
@@ -786,6 +835,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   for (int i = 0; i < edits; ++i)
     EditOnce(image, original, bytes, size, choose, before);
   CheckReads(before.data(), before.size());
+  // The input as two dumps of itself, and beside its edited image.
+  CheckMerge(original, original, true);
+  CheckMerge(original, image, false);
   d88_close(original);
   d88_close(image);
   return 0;

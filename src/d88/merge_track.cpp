@@ -121,9 +121,11 @@ int32_t MergeTrack::SectorOf(const TrackRecord& record, int32_t index,
 bool MergeTrack::SameData(int d, int32_t i, int e, int32_t j) const {
   const Dump& a = dumpTracks[d];
   const Dump& b = dumpTracks[e];
+  // Records of no data may have no bytes to point at.
   return a.lengths[i] == b.lengths[j] &&
-         std::memcmp(a.bytes + a.starts[i], b.bytes + b.starts[j],
-                     static_cast<size_t>(a.lengths[i])) == 0;
+         (a.lengths[i] == 0 ||
+          std::memcmp(a.bytes + a.starts[i], b.bytes + b.starts[j],
+                      static_cast<size_t>(a.lengths[i])) == 0);
 }
 
 bool MergeTrack::Repeated(int d, int32_t candidate) const {
