@@ -543,6 +543,33 @@ TEST(D88CWrite, SameLengthWriteOnACopiedDiskWritesItAnew) {
   d88_close(source);
 }
 
+TEST(D88CWrite, SameLengthWriteAfterAnOpenTrackSetKeepsTheNextTrack) {
+  d88_image* image = d88_new();
+  ASSERT_EQ(d88_add_disk(image, "OPEN", 0, 0), 0);
+  ASSERT_EQ(d88_format_disk(image, 0, 2, 16, 1, 0, 0x11), 1);
+  // Two records whose count of 5 does not end the walk: track 0's walk
+  // runs on into track 1's records.
+  d88_record set[2] = {};
+  const Bytes data(256, 0x01);
+  const void* bytes[2] = {data.data(), data.data()};
+  for (int i = 0; i < 2; ++i) {
+    set[i].r = static_cast<uint8_t>(i + 1);
+    set[i].n = 1;
+    set[i].count = 5;
+    set[i].length = 256;
+  }
+  ASSERT_EQ(d88_set_track(image, 0, 0, set, bytes, 2), 1);
+  ASSERT_EQ(d88_track_records(image, 0, 0, nullptr, 0), 16);
+  // A write on track 0 of a sector its walk finds in track 1's records, as
+  // many bytes: written anew, track 1 keeps its own.
+  const Bytes written(256, 0x5A);
+  ASSERT_EQ(d88_write_sector(image, 0, 0, 0, 1, 1, 1, written.data(), 256), 1);
+  uint8_t sector[256];
+  ASSERT_EQ(d88_read_sector(image, 0, 1, 0, 1, 1, 1, sector, 256), 256u);
+  EXPECT_EQ(Bytes(sector, sector + 256), Bytes(256, 0x11));
+  d88_close(image);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace d88
