@@ -193,9 +193,11 @@ int d88_write_sector(d88_image* image, int disk, int track, int c, int h, int r,
   if (!image->reader.FindRecord(track, c, h, r, n, &found))
     return Finish(image, D88_ERR_NO_SECTOR, 0);
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  // Bytes the library wrote itself change in place; others are the disk
-  // written anew.
-  if (size == found.length &&
+  // Bytes the library wrote itself change in place, where the record lies
+  // inside its own track (a walk its counts do not end may run on into the
+  // next track's); others are the disk written anew.
+  const int64_t end = found.offset + d88::SectorHeaderSize + found.length;
+  if (size == found.length && end <= image->reader.TrackEnd(track) &&
       image->edits.Overwrite(found.offset + d88::SectorHeaderSize, bytes,
                              static_cast<int64_t>(size))) {
     d88::Reread(image);

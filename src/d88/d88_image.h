@@ -116,6 +116,11 @@ class D88Image {
   // entry that is not 0 and lies inside the disk's records' space (its
   // header size up to its size field, which passes).
   bool TrackInsideDisk(int32_t track) const;
+  // Where `track` of the selected disk is expected to end, from the start
+  // of the file: the next track's start or the disk's end (0 for no track).
+  int64_t TrackEnd(int32_t track) const {
+    return track >= 0 && track < MaxTracks ? trackEnds[track] : 0;
+  }
   // The size of the open image, or -1 when it is not known (a block
   // device before its end was met, or no image open).
   int64_t ImageSize() const { return stream.End(); }
