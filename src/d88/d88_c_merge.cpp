@@ -91,9 +91,12 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
       if (dumps[d]->reader.MediaType() != first->reader.MediaType())
         code = D88_ERR_GEOMETRY;
     DiskBuilder builder(header);
-    // About the first dump's size: its records, and those the others add.
+    // Room for about the first dump's disk, where the file holds that much
+    // of it: a size field may say anything.
     d88_disk_info info;
-    if (d88_get_disk(first, disk, &info) && info.size <= 0x7FFFFFFF)
+    const int64_t held = first->reader.ImageSize();
+    if (d88_get_disk(first, disk, &info) && info.size <= 0x7FFFFFFF &&
+        (held < 0 || static_cast<int64_t>(info.offset) <= held - info.size))
       builder.Reserve(info.size);
     for (int t = 0; code == D88_OK && t < d88::MaxTracks; ++t) {
       builder.BeginTrack(t);

@@ -51,10 +51,8 @@ bool D88Image::Open(ByteSource& source) {
 void D88Image::ScanDisks() {
   uint8_t header[DiskHeaderSize];
   int64_t position = 0;
+  // Size fields step on as stored, unsigned: the scan only goes forward.
   while (diskCount < MaxDisks) {
-    // A size field that leads before the file ends the scan like the end
-    // of the file.
-    if (position < 0) break;
     diskOffsets[diskCount] = position;
     if (!stream.Seek(position, DiskHeaderSize) ||
         stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
@@ -66,7 +64,7 @@ void D88Image::ScanDisks() {
   if (diskCount < MaxDisks || position <= diskOffsets[MaxDisks - 1]) return;
   moreDisks = stream.Seek(position, DiskHeaderSize) &&
               stream.Read(header, DiskHeaderSize) == DiskHeaderSize &&
-              ReadLE32(header + DiskSizeOffset) > 0;
+              ReadLE32(header + DiskSizeOffset) != 0;
 }
 
 void D88Image::SetSectorRange(int32_t first, int32_t last) {
