@@ -66,9 +66,9 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
   for (int d = 0; given && d < count; ++d) given = dumps[d] != nullptr;
   if (!given)
     return Finish(first, D88_ERR_ARGUMENT, static_cast<d88_image*>(nullptr));
-  const int disks = d88_disk_count(first);
+  const int disks = first->reader.DiskCount();
   for (int d = 1; d < count; ++d)
-    if (d88_disk_count(dumps[d]) != disks) {
+    if (dumps[d]->reader.DiskCount() != disks) {
       d88::MergeFault fault;
       return Misfit(first, fault);
     }
@@ -93,11 +93,11 @@ d88_image* d88_merge(d88_image* const* dumps, int count,
     DiskBuilder builder(header);
     // Room for about the first dump's disk, where the file holds that much
     // of it: a size field may say anything.
-    d88_disk_info info;
+    d88::DiskInfo info;
     const int64_t held = first->reader.ImageSize();
-    if (d88_get_disk(first, disk, &info) && info.size <= 0x7FFFFFFF &&
-        (held < 0 || static_cast<int64_t>(info.offset) <= held - info.size))
-      builder.Reserve(info.size);
+    if (first->reader.GetDisk(disk, &info) && info.size > 0 &&
+        (held < 0 || info.offset <= held - info.size))
+      builder.Reserve(static_cast<size_t>(info.size));
     for (int t = 0; code == D88_OK && t < d88::MaxTracks; ++t) {
       builder.BeginTrack(t);
       fault.track = t;

@@ -157,10 +157,10 @@ int d88_add_disk(d88_image* image, const char* name, int media,
 int d88_format_disk(d88_image* image, int disk, int tracks, int sectors, int n,
                     int density, int fill) {
   if (!Begin(image)) return 0;
-  d88_disk_info info;
+  d88::DiskInfo info;
   if (tracks < 1 || tracks > d88::MaxTracks || sectors < 1 || sectors > 255 ||
       n < 0 || n > 8 || !IdByte(density) || !IdByte(fill) ||
-      !d88_get_disk(image, disk, &info))
+      !image->reader.GetDisk(disk, &info))
     return Finish(image, D88_ERR_ARGUMENT, 0);
   Format format = {tracks, sectors, n, density, fill, SingleSided(info.media)};
   return d88::RewriteDisk(image, disk, FormatTrack, &format);
@@ -210,7 +210,7 @@ int d88_write_sector(d88_image* image, int disk, int track, int c, int h, int r,
 
 int d88_set_disk_info(d88_image* image, int disk, const d88_disk_info* info) {
   if (!Begin(image)) return 0;
-  if (info == nullptr || disk < 0 || disk >= d88_disk_count(image) ||
+  if (info == nullptr || disk < 0 || disk >= image->reader.DiskCount() ||
       std::memchr(info->name, 0, sizeof info->name) == nullptr)
     return Finish(image, D88_ERR_ARGUMENT, 0);
   if (!d88::StartEditing(image)) return 0;
@@ -240,7 +240,7 @@ int d88_set_disk_info(d88_image* image, int disk, const d88_disk_info* info) {
 
 int d88_remove_disk(d88_image* image, int disk) {
   if (!Begin(image)) return 0;
-  if (disk < 0 || disk >= d88_disk_count(image))
+  if (disk < 0 || disk >= image->reader.DiskCount())
     return Finish(image, D88_ERR_ARGUMENT, 0);
   if (!d88::StartEditing(image)) return 0;
   d88::DiskInfo info;
@@ -256,7 +256,7 @@ int d88_remove_disk(d88_image* image, int disk) {
 
 int d88_copy_disk(d88_image* dest, const d88_image* src, int disk) {
   if (!Begin(dest)) return -1;
-  if (src == nullptr || disk < 0 || disk >= d88_disk_count(src))
+  if (src == nullptr || disk < 0 || disk >= src->reader.DiskCount())
     return Finish(dest, D88_ERR_ARGUMENT, -1);
   d88::D88Image& reader = const_cast<d88_image*>(src)->reader;
   d88::DiskInfo info;
