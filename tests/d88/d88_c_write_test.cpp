@@ -382,15 +382,21 @@ TEST(D88CWrite, SaveReplacesInOneStepOrLeavesTheFile) {
   d88_close(image);
 }
 
-TEST(D88CWrite, LastDiskOfTwoGibibytesIsNeitherOverwrittenNorKept) {
+// Two disks of one track, disk 1's size field saying 2 GiB, not below 688:
+// the file ends inside it. `where` gets the disks' places.
+Bytes SecondDiskOfTwoGibibytes(std::vector<DiskLayout>* where) {
   ImageBuilder two;
   two.AddDisk(DiskWithTracks({0}, 1));
   two.AddDisk(DiskWithTracks({0}, 2));
-  std::vector<DiskLayout> where;
-  Bytes bytes = two.Build(&where);
-  // Disk 1's size field says 2 GiB: the file ends inside it.
-  const size_t field = where[1].start + 0x1C;
+  Bytes bytes = two.Build(where);
+  const size_t field = (*where)[1].start + 0x1C;
   for (size_t i = 0; i < 4; ++i) bytes[field + i] = i == 3 ? 0x80 : 0x00;
+  return bytes;
+}
+
+TEST(D88CWrite, LastDiskOfTwoGibibytesIsNeitherOverwrittenNorKept) {
+  std::vector<DiskLayout> where;
+  const Bytes bytes = SecondDiskOfTwoGibibytes(&where);
   d88_image* image = d88_open_memory(bytes.data(), bytes.size());
   ASSERT_EQ(d88_disk_count(image), 2);
   // Behind a disk the file ends inside there is no place for another.
@@ -477,14 +483,8 @@ TEST(D88CWrite, RecordPastItsDiskEndIsCopiedAsItReads) {
 }
 
 TEST(D88CWrite, DiskOfTwoGibibytesInASmallFileIsCut) {
-  ImageBuilder two;
-  two.AddDisk(DiskWithTracks({0}, 1));
-  two.AddDisk(DiskWithTracks({0}, 2));
   std::vector<DiskLayout> where;
-  Bytes bytes = two.Build(&where);
-  // Disk 1's size field says 2 GiB, not below 688: the file ends inside it.
-  const size_t field = where[1].start + 0x1C;
-  for (size_t i = 0; i < 4; ++i) bytes[field + i] = i == 3 ? 0x80 : 0x00;
+  const Bytes bytes = SecondDiskOfTwoGibibytes(&where);
   d88_image* image = d88_open_memory(bytes.data(), bytes.size());
   const uint8_t data[256] = {};
   EXPECT_EQ(d88_write_sector(image, 1, 0, 0, 0, 1, 1, data, 256), 0);
