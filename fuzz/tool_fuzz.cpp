@@ -23,7 +23,7 @@
 #include "archives/archive_images.h"
 #include "archives/archive_kind.h"
 #include "d88/d88_image.h"
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 #include "tool/catalogue.h"
 #include "tool/command_line.h"
 #include "tool/disk_walk.h"
@@ -102,7 +102,7 @@ void ExpectTable(const FileEntry* table, const char* format, Files* files) {
 // What the tool must have written: the reader's bytes for every run of
 // every recognised disk of `image`, a later disk's replacing an earlier's
 // (in `files`, which may hold those of earlier images).
-void ExpectFiles(d88::ByteSource& image, Files* expected) {
+void ExpectFiles(platform::ByteSource& image, Files* expected) {
   Files& files = *expected;
   Image.Open(image);
   const FileEntry driver[] = {DriverFile, {0, 0, 0}};
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The files, against the reader on each image the tool walked.
   uint8_t head[archives::SignatureSize];
-  d88::MemorySource input(data, size);
+  platform::MemorySource input(data, size);
   const archives::ArchiveKind kind =
       archives::ArchiveKindOf(head, input.ReadAt(0, head, sizeof head));
   Files expected;
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == archives::ArchiveResult::Complete ||
         result == archives::ArchiveResult::UpToFailure) {
       for (int32_t i = 0; i < images.count; ++i) {
-        d88::MemorySource member(images.Data(i), images.Size(i));
+        platform::MemorySource member(images.Data(i), images.Size(i));
         ExpectFiles(member, &expected);
       }
     }

@@ -48,6 +48,14 @@ extern "C" {
 
 typedef struct d88_image d88_image;
 
+/* The format's limits: the disks taken from one file, the entries of a
+ * disk's track table (tracks 0 to 163), the bytes of a disk's header, and
+ * the dumps one d88_merge takes. */
+#define D88_MAX_DISKS 64
+#define D88_MAX_TRACKS 164
+#define D88_DISK_HEADER_SIZE 688
+#define D88_MAX_DUMPS 64
+
 /* The library's version: D88_VERSION_STRING and D88_VERSION_NUMBER of the
  * library that runs, which may be newer than the headers built against. */
 D88_API const char* d88_version(void);
@@ -117,7 +125,7 @@ D88_API int d88_get_disk(const d88_image* image, int disk, d88_disk_info* info);
 /* Copies disk `disk`'s first 688 bytes, as stored, into `header`: 1, or 0
  * with the error. */
 D88_API int d88_disk_header(const d88_image* image, int disk,
-                            uint8_t header[688]);
+                            uint8_t header[D88_DISK_HEADER_SIZE]);
 /* Track `track`'s entry in disk `disk`'s track table, as stored: 0 for an
  * absent track (and for entries 160 to 163 of the older layout), and 0
  * with the error for no such disk or track. A walk passes over an entry

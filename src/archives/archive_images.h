@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "archives/archive_kind.h"
-#include "d88/byte_source.h"
-#include "d88/d88_format.h"
+#include "platform/byte_source.h"
+#include "d88/d88.h"
 
 namespace archives {
 
@@ -21,7 +21,7 @@ constexpr size_t MaxImagesSize = 96u * 1024 * 1024;
 // A member shorter than a disk header holds no disk and is not kept, so
 // at most this many are.
 constexpr int32_t MaxImages =
-    static_cast<int32_t>(MaxImagesSize / d88::DiskHeaderSize) + 1;
+    static_cast<int32_t>(MaxImagesSize / D88_DISK_HEADER_SIZE) + 1;
 
 // The names of the first members kept are held for a front end to show
 // (each up to MaxMemberNameSize - 1 bytes, as the archive gives it, in
@@ -72,7 +72,7 @@ enum class ArchiveResult {
 // compressed stream, whose check covers the whole stream, nothing is kept
 // unless that check passed. What `images` points to stays valid until
 // ReleaseArchiveImages.
-ArchiveResult ReadArchiveImages(d88::ByteSource& source, ArchiveKind kind,
+ArchiveResult ReadArchiveImages(platform::ByteSource& source, ArchiveKind kind,
                                 ArchiveImages* images);
 
 // Frees what ReadArchiveImages holds; safe to call at any time.

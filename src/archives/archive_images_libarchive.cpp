@@ -142,7 +142,7 @@ ArchiveResult ReadMembers(struct archive* reading) {
   return result;
 }
 
-ArchiveResult ReadArchive(d88::ByteSource& source, ArchiveKind kind) {
+ArchiveResult ReadArchive(platform::ByteSource& source, ArchiveKind kind) {
   struct archive* reading = fileInput.Open(*api, source, kind);
   if (reading == nullptr) return ArchiveResult::UpToFailure;
   const ArchiveResult result = ReadMembers(reading);
@@ -170,7 +170,7 @@ ArchiveResult ReadStreamMember(int32_t head) {
   return ArchiveResult::Complete;
 }
 
-ArchiveResult ReadCompressed(d88::ByteSource& source, ArchiveKind kind) {
+ArchiveResult ReadCompressed(platform::ByteSource& source, ArchiveKind kind) {
   if (!inflated.Open(*api, source, kind)) return ArchiveResult::UpToFailure;
   // What the stream holds is known by its first bytes, as a file's is.
   const int32_t head = inflated.ReadHead();
@@ -202,7 +202,7 @@ ArchiveResult ReadCompressed(d88::ByteSource& source, ArchiveKind kind) {
 
 }  // namespace
 
-ArchiveResult ReadArchiveImages(d88::ByteSource& source, ArchiveKind kind,
+ArchiveResult ReadArchiveImages(platform::ByteSource& source, ArchiveKind kind,
                                 ArchiveImages* images) {
   *images = ArchiveImages();
   if (kind == ArchiveKind::Rar) return ArchiveResult::UnknownFormat;

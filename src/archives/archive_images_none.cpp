@@ -4,7 +4,7 @@
 
 namespace archives {
 
-ArchiveResult ReadArchiveImages(d88::ByteSource&, ArchiveKind kind,
+ArchiveResult ReadArchiveImages(platform::ByteSource&, ArchiveKind kind,
                                 ArchiveImages* images) {
   *images = ArchiveImages();
   return kind == ArchiveKind::Rar ? ArchiveResult::UnknownFormat

@@ -62,7 +62,7 @@ struct archive* OpenReader(const ArchiveApi& api, ArchiveKind kind,
 }
 
 struct archive* FileInput::Open(const ArchiveApi& functions,
-                                d88::ByteSource& from, ArchiveKind kind) {
+                                platform::ByteSource& from, ArchiveKind kind) {
   api = &functions;
   source = &from;
   position = 0;

@@ -11,7 +11,7 @@
 
 #include "archives/archive_api.h"
 #include "archives/archive_kind.h"
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace archives {
 
@@ -34,7 +34,7 @@ class FileInput {
  public:
   // Opens a reader of `kind` over `source` from its start; nullptr when it
   // cannot be opened.
-  struct archive* Open(const ArchiveApi& api, d88::ByteSource& source,
+  struct archive* Open(const ArchiveApi& api, platform::ByteSource& source,
                        ArchiveKind kind);
 
  private:
@@ -46,7 +46,7 @@ class FileInput {
                          la_int64_t request);
 
   const ArchiveApi* api = nullptr;
-  d88::ByteSource* source = nullptr;
+  platform::ByteSource* source = nullptr;
   int64_t position = 0;
   uint8_t block[InputBlockSize];
 };

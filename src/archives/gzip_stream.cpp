@@ -3,7 +3,7 @@
 
 namespace archives {
 
-bool GzipStream::Open(const ArchiveApi& functions, d88::ByteSource& file) {
+bool GzipStream::Open(const ArchiveApi& functions, platform::ByteSource& file) {
   api = &functions;
   source = &file;
   position = 0;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "archives/archive_api.h"
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace archives {
 
@@ -16,7 +16,7 @@ class GzipStream {
  public:
   // Starts inflating `source` from its start with the functions of `api`.
   // False when zlib cannot start; then nothing needs closing.
-  bool Open(const ArchiveApi& api, d88::ByteSource& source);
+  bool Open(const ArchiveApi& api, platform::ByteSource& source);
   // Places up to `room` (more than 0) inflated bytes at `dest`. Returns the
   // bytes placed (more than 0); 0 at the end of the file, once the last
   // member's checks passed; -1 when a check fails, the file is cut short,
@@ -35,7 +35,7 @@ class GzipStream {
 
   enum class State { Reading, Ended, Failed };
   const ArchiveApi* api = nullptr;
-  d88::ByteSource* source = nullptr;
+  platform::ByteSource* source = nullptr;
   int64_t position = 0;
   State state = State::Failed;
   z_stream stream = {};

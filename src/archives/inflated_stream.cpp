@@ -6,7 +6,7 @@
 
 namespace archives {
 
-bool InflatedStream::Open(const ArchiveApi& functions, d88::ByteSource& source,
+bool InflatedStream::Open(const ArchiveApi& functions, platform::ByteSource& source,
                           ArchiveKind streamKind) {
   api = &functions;
   kind = streamKind;

@@ -14,7 +14,7 @@
 #include "archives/archive_input.h"
 #include "archives/archive_kind.h"
 #include "archives/gzip_stream.h"
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace archives {
 
@@ -23,7 +23,7 @@ class InflatedStream {
  public:
   // Starts inflating the stream of `kind` (gzip, bzip2 or xz) that `source`
   // holds. False when it cannot be started; then nothing needs closing.
-  bool Open(const ArchiveApi& api, d88::ByteSource& source, ArchiveKind kind);
+  bool Open(const ArchiveApi& api, platform::ByteSource& source, ArchiveKind kind);
   void Close();
 
   // Takes the stream's first bytes, up to SignatureSize, into Head. Returns

@@ -31,7 +31,7 @@ void KeptImages::Forget() {
 }
 
 void KeptImages::Keep(size_t start, const char* name) {
-  if (used - start < static_cast<size_t>(d88::DiskHeaderSize)) {
+  if (used - start < static_cast<size_t>(D88_DISK_HEADER_SIZE)) {
     used = start;
     return;
   }

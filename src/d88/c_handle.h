@@ -9,11 +9,11 @@
 #include "d88/d88.h"
 #include "d88/d88_image.h"
 #include "d88/edited_bytes.h"
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 
 struct d88_image {
   d88::D88Image reader;
-  d88::MemorySource memory{nullptr, 0};
+  platform::MemorySource memory{nullptr, 0};
   // Once the image is edited, what the reader reads.
   d88::EditedBytes edits;
   // The calls that take a const handle set these too.

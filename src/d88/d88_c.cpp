@@ -66,8 +66,8 @@ d88_image* d88_open(const char* path) {
     errno = EINVAL;
     return nullptr;
   }
-  static_assert(sizeof(d88::PathChar) <= 2, "a path character is small");
-  d88::PathChar native[MaxPath];
+  static_assert(sizeof(platform::PathChar) <= 2, "a path character is small");
+  platform::PathChar native[MaxPath];
   if (!platform::PathFromUtf8(path, native, MaxPath)) {
     errno = std::strlen(path) >= MaxPath ? ENAMETOOLONG : EINVAL;
     return nullptr;
@@ -97,7 +97,7 @@ d88_image* d88_open_memory(const void* bytes, size_t size) {
     errno = ENOMEM;
     return nullptr;
   }
-  image->memory = d88::MemorySource(static_cast<const uint8_t*>(bytes), size);
+  image->memory = platform::MemorySource(static_cast<const uint8_t*>(bytes), size);
   image->reader.Open(image->memory);
   return image;
 }

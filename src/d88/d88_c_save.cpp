@@ -26,7 +26,7 @@ using Sink = bool (*)(const uint8_t* bytes, size_t size, void* context);
 int EachByte(d88_image* image, Sink sink, void* context) {
   if (image->edits.Active())
     return image->edits.Each(sink, context) ? 1 : Finish(image, D88_ERR_IO, 0);
-  d88::ByteSource* source = image->reader.Source();
+  platform::ByteSource* source = image->reader.Source();
   if (source->Bytes() != nullptr)
     return sink(source->Bytes(), static_cast<size_t>(source->Size()), context)
                ? 1

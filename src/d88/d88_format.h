@@ -5,17 +5,21 @@
 
 #include <cstdint>
 
+#include "d88/d88.h"
+
 namespace d88 {
 
 // Every disk starts with a header of this size: name, media type, disk size
 // and the track table, which ends exactly at the header's end.
-constexpr int32_t DiskHeaderSize = 0x2B0;
+constexpr int32_t DiskHeaderSize = D88_DISK_HEADER_SIZE;
 // Every sector record starts with a header of this size; its data follows.
 constexpr int32_t SectorHeaderSize = 0x10;
 // At most this many disks are taken from one file.
-constexpr int32_t MaxDisks = 64;
+constexpr int32_t MaxDisks = D88_MAX_DISKS;
 // Entries in a disk's track table.
-constexpr int32_t MaxTracks = 164;
+constexpr int32_t MaxTracks = D88_MAX_TRACKS;
+// At most this many dumps of one disk are merged.
+constexpr int32_t MaxDumps = D88_MAX_DUMPS;
 // The older layout's header: a track table of 160 entries, ending at
 // 0x2A0. A disk whose lowest track offset of entries 0 to 159 is exactly
 // this has that layout; its entries 160 to 163 are the first record's bytes.

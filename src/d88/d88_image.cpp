@@ -28,7 +28,7 @@ void D88Image::Close() {
   mediaType = -1;
 }
 
-bool D88Image::Open(const PathChar* path) {
+bool D88Image::Open(const platform::PathChar* path) {
   Close();
   if (path == nullptr) return true;
   // A selection belongs to the image it was made on; reading an earlier
@@ -40,7 +40,7 @@ bool D88Image::Open(const PathChar* path) {
   return true;
 }
 
-bool D88Image::Open(ByteSource& source) {
+bool D88Image::Open(platform::ByteSource& source) {
   Close();
   ResetSelection();
   stream.Open(source);

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 #include "d88/d88_format.h"
-#include "d88/file_source.h"
+#include "platform/file_source.h"
 #include "d88/image_stream.h"
 #include "d88/track_record.h"
 
@@ -44,11 +44,11 @@ class D88Image {
   // cannot be opened (errno tells why, see platform::OpenForReading); a
   // file without a complete header opens with 0 disks. With nullptr: Close,
   // and true.
-  bool Open(const PathChar* path);
+  bool Open(const platform::PathChar* path);
   // The same over the bytes of `source` (an image in memory, say), which
   // the caller keeps alive and unchanged until the next Open; always true.
   // The reader reads it as it would a file of those bytes.
-  bool Open(ByteSource& source);
+  bool Open(platform::ByteSource& source);
   // Closes the image and forgets its disks and selection.
   void Close();
 
@@ -125,7 +125,7 @@ class D88Image {
   // device before its end was met, or no image open).
   int64_t ImageSize() const { return stream.End(); }
   // What the open image is read from, or nullptr when none is open.
-  ByteSource* Source() const { return stream.Source(); }
+  platform::ByteSource* Source() const { return stream.Source(); }
   // Copies `count` bytes at `offset` of the image into `dest` through the
   // read window (a run of small reads costs no call each): the bytes
   // delivered, fewer at the image's end or on a failure.
@@ -260,7 +260,7 @@ class D88Image {
   void ScanDisks();
 
   ImageStream stream;
-  FileSource fileSource;  // what `stream` reads after Open(path)
+  platform::FileSource fileSource;  // what `stream` reads after Open(path)
   int32_t currentDisk;
   int32_t diskCount;
   int32_t firstSector;

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace d88 {
 
 // A piece table over a base run of bytes: each piece lies in the base or in
 // a block the table owns (allocated with malloc). Replacing a range costs
 // its pieces, never a copy of the rest of the image. Never fails a read.
-class EditedBytes final : public ByteSource {
+class EditedBytes final : public platform::ByteSource {
  public:
   EditedBytes() = default;
   ~EditedBytes() { Clear(); }

@@ -23,7 +23,7 @@ bool Grow(RecordList* list) {
 
 // The whole of `source` in a block of malloc: false when a read fails or
 // memory cannot be had.
-bool ReadWhole(ByteSource& source, uint8_t** out, int64_t* size, int* error) {
+bool ReadWhole(platform::ByteSource& source, uint8_t** out, int64_t* size, int* error) {
   int64_t known = source.Size();
   size_t capacity = known >= 0 ? static_cast<size_t>(known) : ReadStep;
   if (known > 0 && static_cast<uint64_t>(known) > SIZE_MAX) {
@@ -92,7 +92,7 @@ bool ListTrack(D88Image& reader, int32_t track, RecordList* list) {
   return into.ok;
 }
 
-bool ReadRun(ByteSource& source, int64_t offset, uint8_t* dest, int64_t size) {
+bool ReadRun(platform::ByteSource& source, int64_t offset, uint8_t* dest, int64_t size) {
   while (size > 0) {
     const int32_t step =
         size > ReadStep ? ReadStep : static_cast<int32_t>(size);
@@ -106,7 +106,7 @@ bool ReadRun(ByteSource& source, int64_t offset, uint8_t* dest, int64_t size) {
 
 bool StartEditing(d88_image* image) {
   if (image->edits.Active()) return true;
-  ByteSource* source = image->reader.Source();
+  platform::ByteSource* source = image->reader.Source();
   if (source == nullptr) {
     // A new image: no bytes yet.
     image->edits.Start(nullptr, 0, false);

@@ -37,7 +37,7 @@ bool ListTrack(D88Image& reader, int32_t track, RecordList* list);
 
 // Reads `size` bytes at `offset` of `source` into `dest`: false when any is
 // missing.
-bool ReadRun(ByteSource& source, int64_t offset, uint8_t* dest, int64_t size);
+bool ReadRun(platform::ByteSource& source, int64_t offset, uint8_t* dest, int64_t size);
 
 // Makes the image's bytes an edit of its own (a file's are read in), so
 // that they can change: false with the error set.

@@ -6,7 +6,7 @@
 
 namespace d88 {
 
-void ImageStream::Open(ByteSource& from) {
+void ImageStream::Open(platform::ByteSource& from) {
   Close();
   source = &from;
   fileEnd = from.Size();

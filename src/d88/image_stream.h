@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace d88 {
 
@@ -31,7 +31,7 @@ class ImageStream {
 
   // Reads `source` from now on, which must outlive the stream or the next
   // Open or Close; the window of an earlier source is dropped.
-  void Open(ByteSource& source);
+  void Open(platform::ByteSource& source);
   // Lets go of the source; reads then deliver nothing.
   void Close();
   // Makes every refill read at least `bytes` (up to WindowCapacity) from
@@ -40,9 +40,9 @@ class ImageStream {
   void SetReadAhead(int32_t bytes) { readAhead = bytes > 0 ? bytes : 0; }
   bool IsOpen() const { return source != nullptr; }
   // The source being read, or nullptr.
-  ByteSource* Source() const { return source; }
+  platform::ByteSource* Source() const { return source; }
 
-  // True once a read of the source has failed (see ByteSource::Failed);
+  // True once a read of the source has failed (see platform::ByteSource::Failed);
   // false with no source.
   bool Failed() const { return source != nullptr && source->Failed(); }
   // Where the source ends: its size, or, when that is not known, where a
@@ -117,7 +117,7 @@ class ImageStream {
   const uint8_t* PeekUpToFilling(int32_t count, int32_t* got);
   int64_t WindowEnd() const { return windowStart + windowLength; }
 
-  ByteSource* source = nullptr;
+  platform::ByteSource* source = nullptr;
   const uint8_t* direct = nullptr;  // the source's bytes, where in memory
   // The source's size as Open found it, or where it was found to end (see
   // End): nothing is read from beyond it.

@@ -31,7 +31,7 @@ struct Sector {
 using DiskSectors = std::map<SectorKey, std::vector<Sector>>;
 
 bool ReadSectors(d88_image* image, int disk, DiskSectors* sectors) {
-  for (int t = 0; t < 164; ++t) {
+  for (int t = 0; t < D88_MAX_TRACKS; ++t) {
     const int count = d88_track_records(image, disk, t, nullptr, 0);
     if (count <= 0) continue;
     std::vector<d88_record> records(static_cast<size_t>(count));

@@ -11,7 +11,7 @@ namespace d88cmd {
 
 namespace {
 
-constexpr int MaxDisks = 64;
+constexpr int MaxDisks = D88_MAX_DISKS;
 
 // Appends disk `disk` of `src` (the file `path`) to `dest`; false, having
 // said why, when it cannot be copied.

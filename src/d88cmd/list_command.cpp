@@ -23,7 +23,7 @@ struct Track {
 // The tracks of disk `disk` that the walk finds records on, in table
 // order. False when a read failed.
 bool ReadTracks(d88_image* image, int disk, std::vector<Track>* tracks) {
-  for (int t = 0; t < 164; ++t) {
+  for (int t = 0; t < D88_MAX_TRACKS; ++t) {
     const int count = d88_track_records(image, disk, t, nullptr, 0);
     if (count <= 0) {
       if (d88_error(image) == D88_ERR_IO) return false;

@@ -14,7 +14,7 @@ namespace d88cmd {
 
 namespace {
 
-constexpr int MaxDumps = 64;
+constexpr int MaxDumps = D88_MAX_DUMPS;
 
 // The dumps that hold a good copy, by their names: "a.d88, b.d88".
 std::string GoodDumps(uint64_t good, const std::vector<const char*>& dumps) {

@@ -8,7 +8,7 @@
 namespace d88cmd {
 
 std::string DiskName(const d88_image* image, int disk) {
-  uint8_t header[688];
+  uint8_t header[D88_DISK_HEADER_SIZE];
   if (!d88_disk_header(image, disk, header)) return std::string();
   size_t length = 0;
   while (length < 16 && header[length] != 0) ++length;

@@ -6,7 +6,7 @@
 
 namespace page {
 
-bool WriteDiskCopy(d88::ByteSource& source, const d88::DiskInfo& info,
+bool WriteDiskCopy(platform::ByteSource& source, const d88::DiskInfo& info,
                    const char* path) {
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return false;

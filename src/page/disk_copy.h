@@ -3,7 +3,7 @@
 #ifndef PAGE_DISK_COPY_H_
 #define PAGE_DISK_COPY_H_
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 #include "d88/track_record.h"
 
 namespace page {
@@ -12,7 +12,7 @@ namespace page {
 // its offset plus its size field (what `source` holds of them, for a cut
 // image), to a new file `path`, replacing one of that name. False when
 // the bytes could not be read or written whole; `path` may then hold part.
-bool WriteDiskCopy(d88::ByteSource& source, const d88::DiskInfo& info,
+bool WriteDiskCopy(platform::ByteSource& source, const d88::DiskInfo& info,
                    const char* path);
 
 }  // namespace page

@@ -9,7 +9,7 @@ namespace page {
 
 namespace {
 
-constexpr int32_t MaxDumps = 64;
+constexpr int32_t MaxDumps = D88_MAX_DUMPS;
 constexpr int32_t SectorSize = 128 << tool::SizeCode;
 constexpr int32_t SectorsPerTrack = tool::LastSector - tool::FirstSector + 1;
 // The longest catalogued file, its header included, with room to spare.

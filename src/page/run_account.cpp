@@ -60,7 +60,7 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 // The disks behind the last one the reader takes, found as the reader
 // finds disks (a complete header, a size above 0, each the previous one's
 // start plus its size): what the page tells its user were passed over.
-int64_t DisksBeyond(d88::ByteSource& source, d88::D88Image& reader) {
+int64_t DisksBeyond(platform::ByteSource& source, d88::D88Image& reader) {
   d88::DiskInfo last;
   if (!reader.GetDisk(reader.DiskCount() - 1, &last)) return 0;
   int64_t count = 0;
@@ -91,7 +91,7 @@ void RunAccount::Start(std::FILE* to, const char* copyFolder) {
 bool RunAccount::Finish() {
   std::fputs("\n]}\n", out);
   const bool written = std::ferror(out) == 0;
-  reader.Open(static_cast<const d88::PathChar*>(nullptr));
+  reader.Open(static_cast<const platform::PathChar*>(nullptr));
   out = nullptr;
   copies = nullptr;
   source = nullptr;
@@ -129,7 +129,7 @@ void RunAccount::Archive(archives::ArchiveResult result) {
   std::fprintf(out, ", \"result\": \"%s\"}", ArchiveResultName(result));
 }
 
-void RunAccount::BeginImage(d88::ByteSource& image, const char* member) {
+void RunAccount::BeginImage(platform::ByteSource& image, const char* member) {
   source = &image;
   reader.Open(image);
   BeginEvent("image");

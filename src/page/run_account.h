@@ -27,7 +27,7 @@ class RunAccount final : public tool::WalkObserver {
   bool Finish();
 
   void Archive(archives::ArchiveResult result) override;
-  void BeginImage(d88::ByteSource& source, const char* member) override;
+  void BeginImage(platform::ByteSource& source, const char* member) override;
   void Disk(int32_t index, tool::DiskFinding finding) override;
   void File(const tool::FileAccount& file) override;
   void EndImage(bool moreDisks, bool readFailed, bool truncated) override;
@@ -41,7 +41,7 @@ class RunAccount final : public tool::WalkObserver {
 
   std::FILE* out = nullptr;
   const char* copies = nullptr;
-  d88::ByteSource* source = nullptr;  // the image the walk is in
+  platform::ByteSource* source = nullptr;  // the image the walk is in
   bool first = true;
   d88::D88Image reader;
   DiskMapper mapper;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "archives/zip_writer.h"
+#include "d88/d88.h"
 #include "page/dump_merge.h"
 #include "page/run_account.h"
 #include "tool/command_line.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int32_t MaxNames = 64;
 constexpr int32_t MaxNameSize = 16;
 // The dumps of one kind that a merge takes, and the length of their paths.
-constexpr int32_t MaxDumps = 64;
+constexpr int32_t MaxDumps = D88_MAX_DUMPS;
 constexpr int32_t MaxPathSize = 64;
 
 page::RunAccount account;

@@ -3,8 +3,8 @@
 
 #include "archives/archive_images.h"
 #include "archives/archive_kind.h"
-#include "d88/file_source.h"
-#include "d88/memory_source.h"
+#include "platform/file_source.h"
+#include "platform/memory_source.h"
 #include "tool/extraction.h"
 #include "tool/message_writer.h"
 #include "tool/messages.h"
@@ -83,7 +83,7 @@ int WalkDisks() {
   return complete ? 0 : 1;
 }
 
-int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
+int WalkArchive(platform::ByteSource& source, archives::ArchiveKind kind) {
   archives::ArchiveImages images;
   const archives::ArchiveResult result =
       archives::ReadArchiveImages(source, kind, &images);
@@ -96,7 +96,7 @@ int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind) {
     // Each member is an image file of its own, walked as if given in turn.
     status = 0;
     for (int32_t i = 0; i < images.count; ++i) {
-      d88::MemorySource member(images.Data(i), images.Size(i));
+      platform::MemorySource member(images.Data(i), images.Size(i));
       Observer().BeginImage(member, images.Name(i));
       Image.Open(member);
       if (WalkDisks() != 0) status = 1;

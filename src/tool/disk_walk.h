@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "archives/archive_kind.h"
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 #include "tool/catalogue.h"
 
 namespace tool {
@@ -31,7 +31,7 @@ int WalkDisks();
 // an archive inside the archive, or this build reads no archives. A member
 // that could not be read in full is reported as a read failure, with
 // status 1, after the members before it were walked.
-int WalkArchive(d88::ByteSource& source, archives::ArchiveKind kind);
+int WalkArchive(platform::ByteSource& source, archives::ArchiveKind kind);
 
 // Opens the file `path` as the tool's ImageFile. Returns false, having
 // written the open-failure message, when it cannot be opened.

@@ -6,7 +6,7 @@
 namespace tool {
 
 // Static: the reader holds its read window, too large for a stack.
-d88::FileSource ImageFile;
+platform::FileSource ImageFile;
 d88::D88Image Image;
 uint8_t TransferBuffer[TransferBufferSize];
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "d88/d88_image.h"
-#include "d88/file_source.h"
+#include "platform/file_source.h"
 
 namespace tool {
 
@@ -15,7 +15,7 @@ namespace tool {
 constexpr int32_t TransferBufferSize = 0x50000;
 
 // The file named on the command line: an image, or an archive of them.
-extern d88::FileSource ImageFile;
+extern platform::FileSource ImageFile;
 extern d88::D88Image Image;
 // Zero at start and never cleared: bytes beyond the latest read keep what an
 // earlier read left, so only the count a read returns may be used.

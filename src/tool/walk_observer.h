@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "archives/archive_images.h"
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 #include "d88/d88_image.h"
 #include "tool/catalogue.h"
 
@@ -58,7 +58,7 @@ class WalkObserver {
   // An image begins: the file named on the command line (`member` nullptr),
   // or a member of the archive it is (`member` its name, maybe empty), whose
   // bytes `source` holds for as long as the image is walked.
-  virtual void BeginImage(d88::ByteSource& /*source*/, const char* /*member*/) {
+  virtual void BeginImage(platform::ByteSource& /*source*/, const char* /*member*/) {
   }
   // Disk `index` of the image, now selected in the tool's reader, showed
   // `finding`; its files, if any, follow.

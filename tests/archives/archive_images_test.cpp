@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "archive_builder.h"
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 #include "faulty_source.h"
 #include "image_builder.h"
 #include "message_bytes.h"
@@ -39,7 +39,7 @@ struct Read {
 
 // Reads `archive` from `source` as the tool does; the members' bytes are
 // copied out when `copy`.
-Read ReadFrom(d88::ByteSource& source, bool copy = true) {
+Read ReadFrom(platform::ByteSource& source, bool copy = true) {
   uint8_t head[SignatureSize];
   const ArchiveKind kind =
       ArchiveKindOf(head, source.ReadAt(0, head, sizeof head));
@@ -56,7 +56,7 @@ Read ReadFrom(d88::ByteSource& source, bool copy = true) {
 }
 
 Read ReadAll(const Bytes& archive, bool copy = true) {
-  d88::MemorySource source(archive.data(), archive.size());
+  platform::MemorySource source(archive.data(), archive.size());
   return ReadFrom(source, copy);
 }
 

@@ -147,7 +147,7 @@ TEST(ImageReadsTest, AFailedReadBeatsACut) {
 // A memory source gives the bytes it has and none beyond its end.
 TEST(MemorySourceTest, ReadsAcrossItsEndGiveOnlyWhatItHas) {
   const Bytes bytes = {1, 2, 3, 4, 5, 6, 7, 8};
-  MemorySource source(bytes.data(), bytes.size());
+  platform::MemorySource source(bytes.data(), bytes.size());
   struct Case {
     int64_t offset;
     int32_t count;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "d88/d88_image.h"
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 #include "faulty_source.h"
 #include "image_builder.h"
 #include "tool_runner.h"
@@ -56,7 +56,7 @@ class D88ImageTest : public ::testing::TestWithParam<From> {
   struct Place {
     std::filesystem::path path;
     Bytes memory;
-    std::optional<MemorySource> source;
+    std::optional<platform::MemorySource> source;
   };
   // Opens `bytes` with the reader from `place`: written as its file, or
   // held in its memory.

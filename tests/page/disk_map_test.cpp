@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 #include "image_builder.h"
 
 namespace d88test {
@@ -25,7 +25,7 @@ TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
   disk.tracks[79].back().r = 20;
   disk.tracks[79].back().data.assign(256, 0);
   const std::vector<uint8_t> bytes = built.Build();
-  d88::MemorySource source(bytes.data(), bytes.size());
+  platform::MemorySource source(bytes.data(), bytes.size());
   static d88::D88Image reader;
   ASSERT_TRUE(reader.Open(source));
   ASSERT_TRUE(reader.SelectDisk(0));
@@ -45,7 +45,7 @@ TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
   // A sector of the number needed, but of another size code, is not it.
   disk.Find(20, 1)->n = 0;
   const std::vector<uint8_t> other = built.Build();
-  d88::MemorySource otherSource(other.data(), other.size());
+  platform::MemorySource otherSource(other.data(), other.size());
   ASSERT_TRUE(reader.Open(otherSource));
   ASSERT_TRUE(reader.SelectDisk(0));
   EXPECT_EQ(mapper.Map(reader, &kind).cells[20][0], 'M');

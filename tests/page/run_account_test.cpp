@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../tool/tool_fixture.h"
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
 
@@ -64,7 +64,7 @@ class RunAccountTest : public ToolTest {
   // Runs the walk in this process on `bytes` with the recorder listening,
   // and once more without: both runs must print and write the same.
   RunResult Walk(const std::vector<uint8_t>& bytes) {
-    d88::MemorySource source(bytes.data(), bytes.size());
+    platform::MemorySource source(bytes.data(), bytes.size());
     TempDir quiet;
     TempDir listened;
     const RunResult unheard = RunWalkInProcess(quiet.path(), source);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "d88/byte_source.h"
-#include "d88/memory_source.h"
+#include "platform/byte_source.h"
+#include "platform/memory_source.h"
 
 namespace d88test {
 
-class FaultySource final : public d88::ByteSource {
+class FaultySource final : public platform::ByteSource {
  public:
   // Serves `bytes`; read number `failAt` (counting from 1; 0 for none)
   // delivers nothing and fails, and the source stays failed.
@@ -34,7 +34,7 @@ class FaultySource final : public d88::ByteSource {
 
  private:
   std::vector<uint8_t> bytes;
-  d88::MemorySource memory;  // what every read but the failing one gives
+  platform::MemorySource memory;  // what every read but the failing one gives
   int failAt;
   int reads = 0;
   bool failed = false;

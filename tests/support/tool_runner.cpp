@@ -105,7 +105,7 @@ std::string WithUnixLineEnds(const std::string& text) {
 
 }  // namespace
 
-RunResult RunWalkInProcess(const fs::path& workDir, d88::ByteSource& source) {
+RunResult RunWalkInProcess(const fs::path& workDir, platform::ByteSource& source) {
   const fs::path before = fs::current_path();
   fs::current_path(workDir);
   testing::internal::CaptureStdout();

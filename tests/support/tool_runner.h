@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace d88test {
 
@@ -77,7 +77,7 @@ RunResult RunToolIn(const std::filesystem::path& workDir,
 // (on Windows with the test program's own CR LF line ends made LF again).
 // `status` is the walk's exit status.
 RunResult RunWalkInProcess(const std::filesystem::path& workDir,
-                           d88::ByteSource& source);
+                           platform::ByteSource& source);
 
 // Whether RunOptions::faults can be used on this platform.
 bool HaveFaultInjection();

@@ -1,17 +1,14 @@
 // A byte source over a file, read with positional reads.
-#ifndef D88_FILE_SOURCE_H_
-#define D88_FILE_SOURCE_H_
+#ifndef PLATFORM_FILE_SOURCE_H_
+#define PLATFORM_FILE_SOURCE_H_
 
 #include "platform/platform.h"
 
 #include <cstdint>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
-namespace d88 {
-
-// A path as the system takes it: wide on Windows.
-using PathChar = platform::PathChar;
+namespace platform {
 
 class FileSource final : public ByteSource {
  public:
@@ -41,6 +38,6 @@ class FileSource final : public ByteSource {
   bool failed = false;
 };
 
-}  // namespace d88
+}  // namespace platform
 
-#endif  // D88_FILE_SOURCE_H_
+#endif  // PLATFORM_FILE_SOURCE_H_

@@ -1,10 +1,10 @@
 // Where the reader's bytes come from: a file, or memory that holds an image.
-#ifndef D88_BYTE_SOURCE_H_
-#define D88_BYTE_SOURCE_H_
+#ifndef PLATFORM_BYTE_SOURCE_H_
+#define PLATFORM_BYTE_SOURCE_H_
 
 #include <cstdint>
 
-namespace d88 {
+namespace platform {
 
 // A fixed run of bytes read at absolute offsets. Not owned by the reader:
 // a source must outlive every stream and image that reads it.
@@ -30,6 +30,6 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
-}  // namespace d88
+}  // namespace platform
 
-#endif  // D88_BYTE_SOURCE_H_
+#endif  // PLATFORM_BYTE_SOURCE_H_

@@ -1,14 +1,14 @@
 // A byte source over bytes in memory: an image that is not a file of its
 // own, such as one taken out of an archive.
-#ifndef D88_MEMORY_SOURCE_H_
-#define D88_MEMORY_SOURCE_H_
+#ifndef PLATFORM_MEMORY_SOURCE_H_
+#define PLATFORM_MEMORY_SOURCE_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "d88/byte_source.h"
+#include "platform/byte_source.h"
 
-namespace d88 {
+namespace platform {
 
 class MemorySource final : public ByteSource {
  public:
@@ -26,6 +26,6 @@ class MemorySource final : public ByteSource {
   size_t size;
 };
 
-}  // namespace d88
+}  // namespace platform
 
-#endif  // D88_MEMORY_SOURCE_H_
+#endif  // PLATFORM_MEMORY_SOURCE_H_

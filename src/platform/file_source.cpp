@@ -1,11 +1,11 @@
 // A file as a byte source, through the platform's positional reads.
-#include "d88/file_source.h"
+#include "platform/file_source.h"
 
 #include <type_traits>
 
 #include "platform/file.h"
 
-namespace d88 {
+namespace platform {
 
 static_assert(std::is_same<platform::FileHandle, intptr_t>::value &&
                   platform::NoFile == -1,
@@ -32,4 +32,4 @@ int32_t FileSource::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
   return got;
 }
 
-}  // namespace d88
+}  // namespace platform

@@ -1,9 +1,9 @@
 // Bytes in memory as a byte source.
-#include "d88/memory_source.h"
+#include "platform/memory_source.h"
 
 #include <cstring>
 
-namespace d88 {
+namespace platform {
 
 int32_t MemorySource::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
   if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= size)
@@ -15,4 +15,4 @@ int32_t MemorySource::ReadAt(int64_t offset, uint8_t* dest, int32_t count) {
   return static_cast<int32_t>(step);
 }
 
-}  // namespace d88
+}  // namespace platform
