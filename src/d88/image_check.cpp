@@ -186,28 +186,13 @@ int32_t CheckImage(D88Image& image, CheckFinding* findings, int32_t max) {
 
 const char* FindingText(FindingKind kind) {
   switch (kind) {
-    case FindingKind::DiskPastFileEnd:
-      return "the disk's size field passes the end of the file";
-    case FindingKind::TrackOutsideDisk:
-      return "a track offset lies outside its disk";
-    case FindingKind::TrackOutOfOrder:
-      return "a track starts before the track it follows";
-    case FindingKind::CountsDisagree:
-      return "the records of a track give other sector counts";
-    case FindingKind::CountPastDisk:
-      return "a track's sector count runs past the end of its disk";
-    case FindingKind::LengthNotNominal:
-      return "a data length other than 128 << N";
-    case FindingKind::StatusFailed:
-      return "a sector whose status records a failed read";
-    case FindingKind::DeletedMark:
-      return "a sector marked as deleted data";
-    case FindingKind::DuplicateId:
-      return "a sector ID held twice on its track with other data";
-    case FindingKind::MediaMismatch:
-      return "a media byte that does not fit the disk's tracks";
-    case FindingKind::SizeNotADisk:
-      return "a size field below 688 or of 2 GiB and more: no disk's";
+#define D88_FINDING(name, cName, text) \
+  case FindingKind::name:              \
+    return text;
+#include "d88/findings.def"
+#undef D88_FINDING
+    case FindingKind::None:
+      break;
   }
   return "";
 }

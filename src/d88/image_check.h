@@ -9,20 +9,13 @@
 
 namespace d88 {
 
-// The values are those of the C interface's enum d88_finding_kind.
+// The values are those of the C interface's enum d88_finding_kind: each
+// row of findings.def in turn, from 1.
 enum class FindingKind : int32_t {
-  DiskPastFileEnd = 1,  // the disk's size field passes the file's end
-  TrackOutsideDisk,     // a track offset lies outside its disk's data
-  TrackOutOfOrder,      // a track starts before the one it follows
-  CountsDisagree,       // a track's records give other sector counts, a
-                        // count of 0 behind the first included
-  CountPastDisk,        // a track's count runs past the disk's end
-  LengthNotNominal,     // a data length other than 128 << N
-  StatusFailed,         // a status other than 0x00 and 0x10
-  DeletedMark,          // a record marked as deleted data
-  DuplicateId,          // a duplicate: an ID again on a track, other data
-  MediaMismatch,        // a media byte that does not fit the tracks
-  SizeNotADisk,         // a size field below 688 or of 2 GiB and more
+  None = 0,
+#define D88_FINDING(name, cName, text) name,
+#include "d88/findings.def"
+#undef D88_FINDING
 };
 
 struct CheckFinding {
