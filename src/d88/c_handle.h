@@ -1,103 +1,66 @@
-// The handle behind the C interface and what every call on it does first
-// and last: clear its error, select the disk asked for, and leave the
-// reason of a failure.
+// The handles behind the C interface, and what every call on one does
+// first and last: clear its error, and leave the core's result on it.
 #ifndef D88_C_HANDLE_H_
 #define D88_C_HANDLE_H_
 
-#include <cstdint>
+#include <cstdlib>
+#include <new>
 
+#include "d88/core.h"
 #include "d88/d88.h"
-#include "d88/d88_image.h"
-#include "d88/edited_bytes.h"
-#include "platform/memory_source.h"
+#include "d88/merge.h"
 
 struct d88_image {
-  d88::D88Image reader;
-  platform::MemorySource memory{nullptr, 0};
-  // Once the image is edited, what the reader reads.
-  d88::EditedBytes edits;
-  // The calls that take a const handle set these too.
+  d88::Core core;
+  // The calls that take a const handle set it too.
   mutable int error = D88_OK;
-  d88_report report = {-1, -1, -1, -1};
-  // The sector the latest call's failure lies in, where it names one.
-  mutable bool sectorNamed = false;
-  mutable d88_record faultSector = {};
+};
+
+struct d88_merge_report {
+  d88::MergeReport rep;
 };
 
 namespace d88 {
 
-// Starts a call on `image`: clears its error and what its reads met.
-// False for a NULL image.
-inline bool Begin(const d88_image* image) {
-  if (image == nullptr) return false;
+static_assert(static_cast<int>(Error::Geometry) == D88_ERR_GEOMETRY,
+              "the core's errors are d88_error_code's");
+
+// Starts a call on `image`: its error cleared, and the core's state of the
+// previous call. Its core, or nullptr for a NULL image.
+inline Core* Start(const d88_image* image) {
+  if (image == nullptr) return nullptr;
   image->error = D88_OK;
-  image->sectorNamed = false;
-  const_cast<d88_image*>(image)->reader.ClearTrouble();
-  return true;
+  Core* core = &const_cast<d88_image*>(image)->core;
+  core->Begin();
+  return core;
 }
 
-// Starts a read call: Begin, and the report of the latest read cleared.
-inline bool BeginRead(d88_image* image) {
-  if (!Begin(image)) return false;
-  image->report = {-1, -1, -1, -1};
-  return true;
-}
-
-// Ends a call with `code` and gives `result`, unless its reads met a failed
-// read or a cut file, which say more.
-template <typename T>
-T Finish(const d88_image* image, int code, T result) {
-  switch (image->reader.Trouble()) {
-    case d88::ReadTrouble::Failed:
-      code = D88_ERR_IO;
-      break;
-    case d88::ReadTrouble::Cut:
-      code = D88_ERR_TRUNCATED;
-      break;
-    case d88::ReadTrouble::None:
-      break;
-  }
-  image->error = code;
-  return result;
+// Leaves `code` on `image`: true for Error::Ok.
+inline bool Leave(const d88_image* image, Error code) {
+  image->error = static_cast<int>(code);
+  return code == Error::Ok;
 }
 
 inline bool IdByte(int value) { return value >= 0 && value <= 0xFF; }
-
-// Names the sector the call's failure lies in, for d88_error_sector: disk
-// `disk`, track `track`, ID (c, h, r, n), record `index` (-1 for none).
-inline void NameSector(const d88_image* image, int disk, int track, uint8_t c,
-                       uint8_t h, uint8_t r, uint8_t n, int index) {
-  d88_record& at = image->faultSector;
-  at = d88_record();
-  at.disk = disk;
-  at.track = track;
-  at.c = c;
-  at.h = h;
-  at.r = r;
-  at.n = n;
-  at.index = index;
-  image->sectorNamed = true;
-}
 
 // A buffer of `max` elements: NULL only with a `max` of 0.
 inline bool Room(const void* buffer, long long max) {
   return max >= 0 && (buffer != nullptr || max == 0);
 }
 
-// Makes `disk` the reader's selected disk; false with the error set.
-inline bool Select(const d88_image* image, int disk) {
-  d88::D88Image& reader = const_cast<d88_image*>(image)->reader;
-  if (disk < 0 || disk >= reader.DiskCount())
-    return Finish(image, D88_ERR_ARGUMENT, false);
-  if (reader.CurrentDisk() == disk || reader.SelectDisk(disk)) return true;
-  return Finish(image, D88_ERR_IO, false);
+// A new handle, or nullptr. malloc and placement new: the library needs
+// the C library alone.
+template <typename T>
+T* NewHandle() {
+  void* place = std::malloc(sizeof(T));
+  return place != nullptr ? new (place) T() : nullptr;
 }
 
-inline bool SelectTrack(const d88_image* image, int disk, int track) {
-  if (!Select(image, disk)) return false;
-  if (track < 0 || track >= d88::MaxTracks)
-    return Finish(image, D88_ERR_ARGUMENT, false);
-  return true;
+template <typename T>
+void FreeHandle(T* handle) {
+  if (handle == nullptr) return;
+  handle->~T();
+  std::free(handle);
 }
 
 }  // namespace d88

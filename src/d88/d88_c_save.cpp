@@ -1,147 +1,32 @@
 // The C interface's saves: an image's bytes into a file, replaced in one
 // step, or into the caller's memory.
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "d88/c_handle.h"
-#include "d88/image_edits.h"
-#include "platform/file.h"
 
-using d88::Begin;
-using d88::Finish;
-
-namespace {
-
-// Temporary names tried beside a saved file: PATH.d88-tmp, then .1, .2 …
-constexpr int TemporaryNames = 32;
-// An unedited file is copied this much at a time.
-constexpr int32_t CopyStep = 1024 * 1024;
-
-using Sink = bool (*)(const uint8_t* bytes, size_t size, void* context);
-
-// Hands the image's bytes to `sink` in order: 1, or 0 with the error set
-// (D88_ERR_IO where a sink failed or a read of the file did).
-int EachByte(d88_image* image, Sink sink, void* context) {
-  if (image->edits.Active())
-    return image->edits.Each(sink, context) ? 1 : Finish(image, D88_ERR_IO, 0);
-  platform::ByteSource* source = image->reader.Source();
-  if (source->Bytes() != nullptr)
-    return sink(source->Bytes(), static_cast<size_t>(source->Size()), context)
-               ? 1
-               : Finish(image, D88_ERR_IO, 0);
-  uint8_t* buffer = static_cast<uint8_t*>(std::malloc(CopyStep));
-  if (buffer == nullptr) return Finish(image, D88_ERR_MEMORY, 0);
-  const int64_t size = source->Size();
-  int64_t at = 0;
-  bool ok = true;
-  for (;;) {
-    int32_t step = CopyStep;
-    if (size >= 0 && size - at < step) step = static_cast<int32_t>(size - at);
-    if (step == 0) break;
-    const int32_t got = source->ReadAt(at, buffer, step);
-    if (got > 0 && !sink(buffer, static_cast<size_t>(got), context)) ok = false;
-    at += got > 0 ? got : 0;
-    if (!ok || got < step) break;
-  }
-  std::free(buffer);
-  // A file that gives less than its size changed or failed under the copy.
-  if (!ok || source->Failed() || (size >= 0 && at < size))
-    return Finish(image, D88_ERR_IO, 0);
-  return 1;
-}
-
-// The size the image's bytes take: -1 where that cannot be known without
-// reading them all.
-int64_t ImageBytes(d88_image* image) {
-  if (image->edits.Active()) return image->edits.Size();
-  return image->reader.Source()->Size();
-}
-
-}  // namespace
+using d88::Error;
+using d88::Leave;
+using d88::Start;
 
 extern "C" {
 
 int d88_save(d88_image* image, const char* path) {
-  if (!Begin(image)) return 0;
+  d88::Core* core = Start(image);
+  if (core == nullptr) return 0;
   if (path == nullptr || *path == '\0') {
     errno = EINVAL;
-    return Finish(image, D88_ERR_ARGUMENT, 0);
+    return Leave(image, Error::Argument);
   }
-  if (image->reader.Source() == nullptr && !d88::StartEditing(image)) return 0;
-  const size_t length = std::strlen(path);
-  char* temporary = static_cast<char*>(std::malloc(length + 16));
-  if (temporary == nullptr) {
-    errno = ENOMEM;
-    return Finish(image, D88_ERR_MEMORY, 0);
-  }
-  platform::FileHandle file = platform::NoFile;
-  for (int i = 0; i < TemporaryNames && file == platform::NoFile; ++i) {
-    if (i == 0)
-      std::snprintf(temporary, length + 16, "%s.d88-tmp", path);
-    else
-      std::snprintf(temporary, length + 16, "%s.d88-tmp.%d", path, i);
-    bool taken = false;
-    file = platform::CreateExclusive(temporary, &taken);
-    if (file == platform::NoFile && !taken) break;
-  }
-  if (file == platform::NoFile) {
-    if (errno == 0) errno = EEXIST;
-    std::free(temporary);
-    return Finish(image, D88_ERR_IO, 0);
-  }
-  const int written = EachByte(
-      image,
-      [](const uint8_t* bytes, size_t size, void* context) {
-        return platform::WriteAll(*static_cast<platform::FileHandle*>(context),
-                                  bytes, size);
-      },
-      &file);
-  int why = errno;
-  const bool closed = platform::CloseFile(file);
-  if (!closed && written) why = errno;
-  const bool renamed =
-      written && closed && platform::RenameReplacing(temporary, path);
-  if (!renamed) {
-    if (written && closed) why = errno;
-    platform::RemoveFile(temporary);
-  }
-  std::free(temporary);
-  if (!renamed) {
-    errno = why;
-    return Finish(image, image->error == D88_OK ? D88_ERR_IO : image->error, 0);
-  }
-  return 1;
+  return Leave(image, core->Save(path));
 }
 
 size_t d88_save_memory(d88_image* image, void* dest, size_t max) {
-  if (!Begin(image)) return 0;
-  if (dest == nullptr && max > 0)
-    return Finish(image, D88_ERR_ARGUMENT, size_t{0});
-  if ((image->reader.Source() == nullptr || ImageBytes(image) < 0) &&
-      !d88::StartEditing(image))
-    return 0;
-  const int64_t size = ImageBytes(image);
-  if (static_cast<uint64_t>(size) > SIZE_MAX)
-    return Finish(image, D88_ERR_MEMORY, size_t{0});
-  const size_t total = static_cast<size_t>(size);
-  if (max < total)
-    return Finish(image, max == 0 ? D88_OK : D88_ERR_ARGUMENT, total);
-  struct Into {
-    uint8_t* at;
-  } into = {static_cast<uint8_t*>(dest)};
-  if (!EachByte(
-          image,
-          [](const uint8_t* bytes, size_t count, void* context) {
-            Into* to = static_cast<Into*>(context);
-            if (count > 0) std::memcpy(to->at, bytes, count);
-            to->at += count;
-            return true;
-          },
-          &into))
-    return 0;
-  return total;
+  d88::Core* core = Start(image);
+  if (core == nullptr) return 0;
+  if (dest == nullptr && max > 0) return Leave(image, Error::Argument);
+  size_t size = 0;
+  Leave(image, core->SaveMemory(static_cast<uint8_t*>(dest), max, &size));
+  return size;
 }
 
 }  // extern "C"

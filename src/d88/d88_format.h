@@ -79,6 +79,18 @@ inline int32_t ReadLE32(const uint8_t* p) {
                                                  (int64_t{1} << 32));
 }
 
+// Encodes `value` as 16 bits little-endian at `p` (two bytes).
+inline void WriteLE16(uint8_t* p, uint32_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Encodes `value` as 32 bits little-endian at `p` (four bytes).
+inline void WriteLE32(uint8_t* p, uint32_t value) {
+  WriteLE16(p, value);
+  WriteLE16(p + 2, value >> 16);
+}
+
 // Copies the name of the disk header at `header` into `name`, which has room
 // for DiskNameSize + 1 bytes: its bytes up to the first zero, at most
 // DiskNameSize, and zeros behind them.

@@ -6,33 +6,6 @@
 
 namespace d88 {
 
-namespace {
-
-void WriteLE16(uint8_t* p, uint32_t value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteLE32(uint8_t* p, uint32_t value) {
-  WriteLE16(p, value);
-  WriteLE16(p + 2, value >> 16);
-}
-
-}  // namespace
-
-void EncodeRecordHeader(const RecordHeader& header, uint8_t* out) {
-  std::memset(out, 0, SectorHeaderSize);
-  out[SectorCOffset] = header.c;
-  out[SectorHOffset] = header.h;
-  out[SectorROffset] = header.r;
-  out[SectorNOffset] = header.n;
-  WriteLE16(out + SectorCountOffset, header.count);
-  out[DensityOffset] = header.density;
-  out[DeletedMarkOffset] = header.deleted;
-  out[SectorStatusOffset] = header.status;
-  WriteLE16(out + DataLengthOffset, header.length);
-}
-
 DiskBuilder::DiskBuilder(const uint8_t* header) {
   uint8_t* start = Extend(DiskHeaderSize);
   if (start == nullptr) return;
@@ -77,6 +50,14 @@ void DiskBuilder::Append(const uint8_t* data, size_t count) {
   if (place != nullptr && count > 0) std::memcpy(place, data, count);
 }
 
+void DiskBuilder::AppendRecord(const TrackRecord& record, const uint8_t* data) {
+  uint8_t* place = Extend(SectorHeaderSize + size_t{record.length});
+  if (place == nullptr) return;
+  EncodeRecord(record, place);
+  if (record.length > 0)
+    std::memcpy(place + SectorHeaderSize, data, record.length);
+}
+
 void DiskBuilder::NoteTrack() {
   if (track < 0 || !Ok()) return;
   const uint32_t offset =
@@ -91,7 +72,7 @@ void DiskBuilder::BeginTrack(int32_t next) {
   trackStart = size;
 }
 
-uint8_t* DiskBuilder::Finish(int64_t* out) {
+uint8_t* DiskBuilder::TakeDisk(int64_t* out) {
   NoteTrack();
   if (!Ok()) return nullptr;
   WriteLE32(bytes + DiskSizeOffset, static_cast<uint32_t>(size));

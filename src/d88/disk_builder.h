@@ -8,22 +8,9 @@
 #include <cstdlib>
 
 #include "d88/d88_format.h"
+#include "d88/track_record.h"
 
 namespace d88 {
-
-// Fields of a sector header to write: the 16 bytes a record starts with.
-struct RecordHeader {
-  uint8_t c = 0, h = 0, r = 0, n = 0;
-  uint16_t count = 0;
-  uint8_t density = 0;
-  uint8_t deleted = 0;
-  uint8_t status = 0;
-  uint16_t length = 0;
-};
-
-// Encodes `header` as a record's 16 header bytes into `out` (reserved bytes
-// 0).
-void EncodeRecordHeader(const RecordHeader& header, uint8_t* out);
 
 // Builds a disk's bytes in a growing block of malloc. Tracks are begun in
 // rising order; a track given no record stays absent.
@@ -43,6 +30,9 @@ class DiskBuilder {
   void BeginTrack(int32_t track);
   // Appends `size` bytes to the current track (a record's header or data).
   void Append(const uint8_t* data, size_t size);
+  // Appends `record`'s header (EncodeRecord) and `record.length` bytes of
+  // `data` (which may be nullptr for a length of 0).
+  void AppendRecord(const TrackRecord& record, const uint8_t* data);
   // Appends `size` bytes and returns where they go, for the caller to fill;
   // nullptr once the builder has failed.
   uint8_t* Extend(size_t size);
@@ -58,7 +48,7 @@ class DiskBuilder {
 
   // Writes the size field and the track table and hands over the block
   // (the caller frees it), its size in `size`; nullptr when a step failed.
-  uint8_t* Finish(int64_t* size);
+  uint8_t* TakeDisk(int64_t* size);
 
  private:
   void NoteTrack();

@@ -42,8 +42,8 @@ class ImageStream {
   // The source being read, or nullptr.
   platform::ByteSource* Source() const { return source; }
 
-  // True once a read of the source has failed (see platform::ByteSource::Failed);
-  // false with no source.
+  // True once a read of the source has failed (see
+  // platform::ByteSource::Failed); false with no source.
   bool Failed() const { return source != nullptr && source->Failed(); }
   // Where the source ends: its size, or, when that is not known, where a
   // read first came back short; -1 while neither is known.

@@ -6,44 +6,13 @@
 
 namespace d88 {
 
-namespace {
-
-template <typename T>
-bool Resize(T** array, size_t count) {
-  void* larger = std::realloc(*array, sizeof(T) * (count > 0 ? count : 1));
-  if (larger == nullptr) return false;
-  *array = static_cast<T*>(larger);
-  return true;
-}
-
-bool SameId(const TrackRecord& a, const MergedSector& b) {
-  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
-}
-
-}  // namespace
-
-MergeTrack::~MergeTrack() {
-  for (Dump& dump : dumpTracks) {
-    std::free(dump.data);
-    std::free(dump.starts);
-    std::free(dump.lengths);
-    std::free(dump.sector);
-  }
-  std::free(sectors);
-  std::free(candidates);
-}
-
-bool MergeTrack::ReadDump(d88_image* image, int track, bool inPlace,
+bool MergeTrack::ReadDump(D88Image& reader, int track, bool inPlace,
                           Dump* dump) {
-  D88Image& reader = image->reader;
   if (!ListTrack(reader, track, &dump->list)) return false;
-  const int32_t count = dump->list.count;
-  if (count > dump->capacity) {
-    if (!Resize(&dump->starts, count) || !Resize(&dump->lengths, count) ||
-        !Resize(&dump->sector, count))
-      return false;
-    dump->capacity = count;
-  }
+  const int32_t count = dump->list.records.Count();
+  if (!dump->starts.Resize(count) || !dump->lengths.Resize(count) ||
+      !dump->sector.Resize(count))
+    return false;
   // The walk's records lie back to back: the whole track, from the first
   // header to what the disk holds of the last record's data, in one piece.
   dump->track = nullptr;
@@ -70,16 +39,13 @@ bool MergeTrack::ReadDump(d88_image* image, int track, bool inPlace,
   }
   size_t bytes = 0;
   for (int32_t i = 0; i < count; ++i) bytes += dump->list.records[i].length;
-  if (bytes > dump->dataCapacity) {
-    if (!Resize(&dump->data, bytes)) return false;
-    dump->dataCapacity = bytes;
-  }
-  dump->bytes = dump->data;
+  if (!dump->data.Reserve(bytes > 0 ? bytes : 1)) return false;
+  dump->bytes = dump->data.Data();
   size_t at = 0;
   for (int32_t i = 0; i < count; ++i) {
     const TrackRecord& record = dump->list.records[i];
     const int32_t got =
-        reader.ReadRecord(record, dump->data + at, record.length);
+        reader.ReadRecord(record, dump->data.Data() + at, record.length);
     dump->starts[i] = static_cast<int32_t>(at);
     dump->lengths[i] = got;
     at += static_cast<size_t>(got);
@@ -91,7 +57,10 @@ int32_t MergeTrack::SectorOf(const TrackRecord& record, int32_t index,
                              int count) {
   // Dumps of one disk mostly hold its sectors in one order: record `index`
   // is mostly sector `index`.
-  if (index < sectorCount && SameId(record, sectors[index])) return index;
+  if (index < sectorCount) {
+    const MergedSector& same = sectors[index];
+    if (HasId(record, same.c, same.h, same.r, same.n)) return index;
+  }
   bool shared = false;
   for (int k = 0; k < sectorCount; ++k) {
     MergedSector& other = sectors[k];
@@ -100,13 +69,9 @@ int32_t MergeTrack::SectorOf(const TrackRecord& record, int32_t index,
     if (other.n == record.n) return k;
     other.shared = shared = true;
   }
-  if (sectorCount == sectorCapacity) {
-    const int grown = sectorCapacity > 0 ? sectorCapacity * 2 : 64;
-    if (!Resize(&sectors, grown) ||
-        !Resize(&candidates, static_cast<size_t>(grown) * MaxDumps))
-      return -1;
-    sectorCapacity = grown;
-  }
+  if (!sectors.Resize(static_cast<size_t>(sectorCount) + 1) ||
+      !candidates.Resize((static_cast<size_t>(sectorCount) + 1) * MaxDumps))
+    return -1;
   MergedSector& sector = sectors[sectorCount];
   sector = MergedSector();
   sector.c = record.c;
@@ -130,7 +95,7 @@ bool MergeTrack::SameData(int d, int32_t i, int e, int32_t j) const {
 
 bool MergeTrack::Repeated(int d, int32_t candidate) const {
   const Dump& dump = dumpTracks[d];
-  for (int32_t i = candidate + 1; i < dump.list.count; ++i)
+  for (int32_t i = candidate + 1; i < dump.list.records.Count(); ++i)
     if (dump.sector[i] == dump.sector[candidate] &&
         (dump.list.records[i].length != dump.list.records[candidate].length ||
          !SameData(d, i, d, candidate)))
@@ -184,7 +149,7 @@ void MergeTrack::Choose(int k, int count) {
       sector.conflict = true;
 }
 
-bool MergeTrack::Write(d88_image* const* dumps, int d, int32_t i, int from,
+bool MergeTrack::Write(D88Image* const* dumps, int d, int32_t i, int from,
                        int32_t fromIndex, uint16_t count,
                        DiskBuilder* builder) {
   const TrackRecord& record = dumpTracks[d].list.records[i];
@@ -196,34 +161,32 @@ bool MergeTrack::Write(d88_image* const* dumps, int d, int32_t i, int from,
   if (own.track != nullptr)
     std::memcpy(header, own.track + (record.offset - own.trackStart),
                 SectorHeaderSize);
-  else if (dumps[d]->reader.ReadBytes(record.offset, header,
-                                      SectorHeaderSize) != SectorHeaderSize)
+  else if (dumps[d]->ReadBytes(record.offset, header, SectorHeaderSize) !=
+           SectorHeaderSize)
     return false;
   const int32_t length = source.lengths[fromIndex];
-  header[SectorCountOffset] = static_cast<uint8_t>(count);
-  header[SectorCountOffset + 1] = static_cast<uint8_t>(count >> 8);
+  WriteLE16(header + SectorCountOffset, count);
   header[DeletedMarkOffset] = copy.deleted;
   header[SectorStatusOffset] = copy.status;
-  header[DataLengthOffset] = static_cast<uint8_t>(length);
-  header[DataLengthOffset + 1] = static_cast<uint8_t>(length >> 8);
+  WriteLE16(header + DataLengthOffset, static_cast<uint32_t>(length));
   builder->Append(source.bytes + source.starts[fromIndex],
                   static_cast<size_t>(length));
   return true;
 }
 
-int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
-                      DiskBuilder* builder, MergeFault* fault) {
+Error MergeTrack::Merge(D88Image* const* dumps, int count, int track,
+                        DiskBuilder* builder, MergeFault* fault) {
   sectorCount = 0;
   for (int d = 0; d < count; ++d) {
     Dump& dump = dumpTracks[d];
     bool inPlace = true;
     for (int e = 0; e < count; ++e)
       if (e != d && dumps[e] == dumps[d]) inPlace = false;
-    if (!ReadDump(dumps[d], track, inPlace, &dump)) return D88_ERR_MEMORY;
-    if (dumps[d]->reader.Trouble() == ReadTrouble::Failed) return D88_ERR_IO;
-    for (int32_t i = 0; i < dump.list.count; ++i) {
+    if (!ReadDump(*dumps[d], track, inPlace, &dump)) return Error::Memory;
+    if (dumps[d]->Trouble() == ReadTrouble::Failed) return Error::Io;
+    for (int32_t i = 0; i < dump.list.records.Count(); ++i) {
       const int32_t k = SectorOf(dump.list.records[i], i, count);
-      if (k < 0) return D88_ERR_MEMORY;
+      if (k < 0) return Error::Memory;
       dump.sector[i] = k;
       if (Candidate(k, d) < 0) Candidate(k, d) = i;
     }
@@ -252,7 +215,7 @@ int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
         fault->h = sector.h;
         fault->r = sector.r;
         fault->n = sector.n;
-        return D88_ERR_GEOMETRY;
+        return Error::Geometry;
       }
     }
   }
@@ -260,27 +223,27 @@ int MergeTrack::Merge(d88_image* const* dumps, int count, int track,
 
   // The first dump's records in their order, then the sectors it lacks.
   const Dump& first = dumpTracks[0];
-  int total = first.list.count;
+  int total = first.list.records.Count();
   for (int k = 0; k < sectorCount; ++k)
     if (Candidate(k, 0) < 0) ++total;
-  if (total > 0xFFFF) return D88_ERR_ARGUMENT;
+  if (total > 0xFFFF) return Error::Argument;
   const uint16_t records = static_cast<uint16_t>(total);
-  for (int32_t i = 0; i < first.list.count; ++i) {
+  for (int32_t i = 0; i < first.list.records.Count(); ++i) {
     const int32_t k = first.sector[i];
     const bool chosen = Candidate(k, 0) == i;
     const int from = chosen ? sectors[k].taken : 0;
     const int32_t fromIndex = chosen ? Candidate(k, from) : i;
     if (!Write(dumps, 0, i, from, fromIndex, records, builder))
-      return D88_ERR_TRUNCATED;
+      return Error::Truncated;
   }
   for (int k = 0; k < sectorCount; ++k) {
     if (Candidate(k, 0) >= 0) continue;
     const int from = sectors[k].taken;
     if (!Write(dumps, from, Candidate(k, from), from, Candidate(k, from),
                records, builder))
-      return D88_ERR_TRUNCATED;
+      return Error::Truncated;
   }
-  return D88_OK;
+  return Error::Ok;
 }
 
 }  // namespace d88

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-#include "d88/c_handle.h"
+#include "d88/array.h"
+#include "d88/core.h"
+#include "d88/d88_image.h"
 #include "d88/disk_builder.h"
-#include "d88/image_edits.h"
 
 namespace d88 {
 
@@ -30,18 +31,15 @@ struct MergedSector {
 
 class MergeTrack {
  public:
-  static constexpr int MaxDumps = 64;
-
   MergeTrack() = default;
-  ~MergeTrack();
   MergeTrack(const MergeTrack&) = delete;
   MergeTrack& operator=(const MergeTrack&) = delete;
 
   // Merges track `track` of the disk selected on each of the `count` dumps
-  // into `builder` (its track begun). D88_OK, or an error code: for
-  // D88_ERR_GEOMETRY, `fault` names the sector.
-  int Merge(d88_image* const* dumps, int count, int track, DiskBuilder* builder,
-            MergeFault* fault);
+  // (the reader of each) into `builder` (its track begun). Error::Ok, or
+  // why not: for Error::Geometry, `fault` names the sector.
+  Error Merge(D88Image* const* dumps, int count, int track,
+              DiskBuilder* builder, MergeFault* fault);
 
   // The sector IDs of the track last merged, in the order they were met.
   int Sectors() const { return sectorCount; }
@@ -57,17 +55,15 @@ class MergeTrack {
     const uint8_t* track = nullptr;
     int64_t trackStart = 0;          // where `track` starts in the image
     const uint8_t* bytes = nullptr;  // `track` or `data`
-    uint8_t* data = nullptr;
-    size_t dataCapacity = 0;
-    int32_t* starts = nullptr;   // per record: where its data lies in `bytes`
-    int32_t* lengths = nullptr;  // per record: the bytes read of it
-    int32_t* sector = nullptr;   // per record: its sector ID's index
-    int32_t capacity = 0;
+    Array<uint8_t> data;
+    Array<int32_t> starts;   // per record: where its data lies in `bytes`
+    Array<int32_t> lengths;  // per record: the bytes read of it
+    Array<int32_t> sector;   // per record: its sector ID's index
   };
 
   // Lists and reads the track of `image`; `inPlace`: its bytes may be
   // read where they lie (the dump's handle is read for no other dump).
-  bool ReadDump(d88_image* image, int track, bool inPlace, Dump* dump);
+  bool ReadDump(D88Image& reader, int track, bool inPlace, Dump* dump);
   // The index of the sector of `record`'s ID (record `index` of its
   // track), added where new; -1 when memory cannot be had.
   int32_t SectorOf(const TrackRecord& record, int32_t index, int count);
@@ -78,16 +74,15 @@ class MergeTrack {
   // Appends record `i` of dump `d`: its header as stored, but for the
   // count, the length of the data written and, for a chosen copy, the
   // status and deleted mark of `from`.
-  bool Write(d88_image* const* dumps, int d, int32_t i, int from,
+  bool Write(D88Image* const* dumps, int d, int32_t i, int from,
              int32_t fromIndex, uint16_t count, DiskBuilder* builder);
   int32_t& Candidate(int k, int d) { return candidates[k * MaxDumps + d]; }
   int32_t Candidate(int k, int d) const { return candidates[k * MaxDumps + d]; }
 
   Dump dumpTracks[MaxDumps];
-  MergedSector* sectors = nullptr;
-  int32_t* candidates = nullptr;  // per sector and dump: a record, or -1
+  Array<MergedSector> sectors;
+  Array<int32_t> candidates;  // per sector and dump: a record, or -1
   int sectorCount = 0;
-  int sectorCapacity = 0;
 };
 
 }  // namespace d88

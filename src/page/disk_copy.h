@@ -3,8 +3,8 @@
 #ifndef PAGE_DISK_COPY_H_
 #define PAGE_DISK_COPY_H_
 
+#include "d88/disk_info.h"
 #include "platform/byte_source.h"
-#include "d88/track_record.h"
 
 namespace page {
 

@@ -7,10 +7,6 @@ namespace page {
 
 namespace {
 
-bool SameId(const d88::TrackRecord& a, const d88::TrackRecord& b) {
-  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n;
-}
-
 char Worse(char now, char found) {
   // A failed read outweighs a copy, which outweighs a cut, which outweighs
   // a sector read fine.
@@ -52,7 +48,7 @@ void DiskMapper::MapTrack(d88::D88Image& reader, int32_t track) {
     if (IsCut(reader, record)) cell = CellCut;
     bool twice = false;
     for (int32_t j = 0; j < count && !twice; ++j)
-      twice = j != i && SameId(record, records[j]) &&
+      twice = j != i && d88::SameId(record, records[j]) &&
               reader.HoldOtherData(record, records[j]);
     if (twice) {
       cell = Worse(cell, CellTwice);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "d88/d88_image.h"
+#include "d88/repeat_set.h"
 
 namespace d88 {
 
@@ -76,19 +77,6 @@ int32_t D88Image::ReadTrackIds(int32_t track, uint8_t* dest, int32_t max) {
                  },
                  &into);
 }
-
-namespace {
-
-bool HasId(const TrackRecord& record, int32_t c, int32_t h, int32_t r,
-           int32_t n) {
-  return record.c == c && record.h == h && record.r == r && record.n == n;
-}
-
-bool SameId(const TrackRecord& a, const TrackRecord& b) {
-  return HasId(a, b.c, b.h, b.r, b.n);
-}
-
-}  // namespace
 
 bool D88Image::MayRepeat(int32_t track) {
   if (repeats[track] >= 0) return repeats[track] != 0;

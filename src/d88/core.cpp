@@ -1,0 +1,176 @@
+// The core's image opened, its disks and their headers, and its check.
+#include "d88/core.h"
+
+#include <cstring>
+
+#include "d88/image_check.h"
+
+namespace d88 {
+
+namespace {
+
+// A program over the library lists and reads whole images: a file is read
+// this much at a time rather than a track at a time.
+constexpr int32_t FileReadAhead = 256 * 1024;
+
+}  // namespace
+
+bool Core::OpenFile(const platform::PathChar* path) {
+  if (!reader.Open(path)) return false;
+  reader.SetReadAhead(FileReadAhead);
+  return true;
+}
+
+void Core::OpenMemory(const uint8_t* bytes, size_t size) {
+  memory = platform::MemorySource(bytes, size);
+  reader.Open(memory);
+}
+
+void Core::OpenNew() {
+  edits.Start(nullptr, 0, false);
+  Reread();
+}
+
+void Core::Begin() {
+  faultNamed = false;
+  reader.ClearTrouble();
+}
+
+Error Core::Done(Error code) const {
+  switch (reader.Trouble()) {
+    case ReadTrouble::Failed:
+      return Error::Io;
+    case ReadTrouble::Cut:
+      return Error::Truncated;
+    case ReadTrouble::None:
+      break;
+  }
+  return code;
+}
+
+bool Core::FaultSector(d88_record* out) const {
+  if (!faultNamed) return false;
+  *out = fault;
+  return true;
+}
+
+void Core::NameFault(int disk, int track, uint8_t c, uint8_t h, uint8_t r,
+                     uint8_t n, int index) {
+  fault = d88_record();
+  fault.disk = disk;
+  fault.track = track;
+  fault.c = c;
+  fault.h = h;
+  fault.r = r;
+  fault.n = n;
+  fault.index = index;
+  faultNamed = true;
+}
+
+Error Core::Select(int disk) {
+  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (reader.CurrentDisk() == disk || reader.SelectDisk(disk)) return Error::Ok;
+  return Done(Error::Io);
+}
+
+Error Core::SelectTrack(int disk, int track) {
+  const Error selected = Select(disk);
+  if (selected != Error::Ok) return selected;
+  if (track < 0 || track >= MaxTracks) return Done(Error::Argument);
+  return Error::Ok;
+}
+
+Error Core::GetDisk(int disk, d88_disk_info* info) {
+  Begin();
+  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  DiskInfo found;
+  // Reading a header moves only the stream's position, which every read
+  // sets anew.
+  if (!reader.GetDisk(disk, &found)) return Done(Error::Io);
+  static_assert(sizeof info->name == sizeof found.name, "one name size");
+  std::memcpy(info->name, found.name, sizeof info->name);
+  info->media = found.media;
+  info->write_protected = found.writeProtected ? 1 : 0;
+  info->offset = static_cast<uint64_t>(found.offset);
+  info->size = static_cast<uint32_t>(found.size);
+  info->header_size = static_cast<uint32_t>(found.headerSize);
+  return Error::Ok;
+}
+
+Error Core::DiskHeader(int disk, uint8_t* header) {
+  Begin();
+  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  return reader.ReadDiskHeader(disk, header) ? Error::Ok : Done(Error::Io);
+}
+
+Error Core::TrackOffset(int disk, int track, uint32_t* offset) {
+  Begin();
+  *offset = 0;
+  const Error selected = SelectTrack(disk, track);
+  if (selected != Error::Ok) return selected;
+  *offset = static_cast<uint32_t>(reader.TrackOffset(track));
+  return Error::Ok;
+}
+
+Error Core::Check(d88_finding* findings, int max, int* count) {
+  Begin();
+  struct Into {
+    d88_finding* findings;
+    int max;
+  } into = {findings, max};
+  *count = CheckImage(
+      reader,
+      [](const CheckFinding& finding, int32_t index, void* context) {
+        Into* to = static_cast<Into*>(context);
+        if (index >= to->max) return;
+        d88_finding& out = to->findings[index];
+        out.kind = static_cast<int>(finding.kind);
+        out.disk = finding.disk;
+        out.track = finding.track;
+        out.record = finding.record;
+        out.offset = static_cast<uint64_t>(finding.offset);
+        out.value = finding.value;
+      },
+      &into);
+  // A cut file is what the findings tell of; a failed read is an error.
+  const bool failed = reader.Trouble() == ReadTrouble::Failed;
+  reader.ClearTrouble();
+  return failed ? Error::Io : Error::Ok;
+}
+
+d88_record PublicRecord(const TrackRecord& record, int disk, int track,
+                        int index) {
+  d88_record out;
+  out.c = record.c;
+  out.h = record.h;
+  out.r = record.r;
+  out.n = record.n;
+  out.count = record.count;
+  out.density = record.density;
+  out.deleted = record.deleted;
+  out.status = record.status;
+  out.reserved = 0;
+  out.length = record.length;
+  out.index = index;
+  out.offset = static_cast<uint64_t>(record.offset);
+  out.disk = disk;
+  out.track = track;
+  return out;
+}
+
+TrackRecord ReaderRecord(const d88_record& record) {
+  TrackRecord out;
+  out.c = record.c;
+  out.h = record.h;
+  out.r = record.r;
+  out.n = record.n;
+  out.count = record.count;
+  out.density = record.density;
+  out.deleted = record.deleted;
+  out.status = record.status;
+  out.length = record.length;
+  out.offset = static_cast<int64_t>(record.offset);
+  return out;
+}
+
+}  // namespace d88

@@ -1,0 +1,141 @@
+// The core's saves: an image's bytes into a file, replaced in one step, or
+// into the caller's memory.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "d88/core.h"
+#include "platform/file.h"
+
+namespace d88 {
+
+namespace {
+
+// Temporary names tried beside a saved file: PATH.d88-tmp, then .1, .2 …
+constexpr int TemporaryNames = 32;
+// An unedited file is copied this much at a time.
+constexpr int32_t CopyStep = 1024 * 1024;
+
+}  // namespace
+
+// Hands the image's bytes to `sink` in order; Error::Io where a sink failed
+// or a read of the file did.
+Error Core::EachByte(ByteSink sink, void* context) {
+  if (edits.Active())
+    return edits.Each(sink, context) ? Error::Ok : Done(Error::Io);
+  platform::ByteSource* source = reader.Source();
+  if (source->Bytes() != nullptr)
+    return sink(source->Bytes(), static_cast<size_t>(source->Size()), context)
+               ? Error::Ok
+               : Done(Error::Io);
+  uint8_t* buffer = static_cast<uint8_t*>(std::malloc(CopyStep));
+  if (buffer == nullptr) return Done(Error::Memory);
+  const int64_t size = source->Size();
+  int64_t at = 0;
+  bool ok = true;
+  for (;;) {
+    int32_t step = CopyStep;
+    if (size >= 0 && size - at < step) step = static_cast<int32_t>(size - at);
+    if (step == 0) break;
+    const int32_t got = source->ReadAt(at, buffer, step);
+    if (got > 0 && !sink(buffer, static_cast<size_t>(got), context)) ok = false;
+    at += got > 0 ? got : 0;
+    if (!ok || got < step) break;
+  }
+  std::free(buffer);
+  // A file that gives less than its size changed or failed under the copy.
+  if (!ok || source->Failed() || (size >= 0 && at < size))
+    return Done(Error::Io);
+  return Error::Ok;
+}
+
+// The size the image's bytes take: -1 where that cannot be known without
+// reading them all.
+int64_t Core::ImageBytes() {
+  if (edits.Active()) return edits.Size();
+  return reader.Source()->Size();
+}
+
+Error Core::Save(const char* path) {
+  Begin();
+  if (reader.Source() == nullptr) {
+    const Error editing = StartEditing();
+    if (editing != Error::Ok) return editing;
+  }
+  const size_t length = std::strlen(path);
+  char* temporary = static_cast<char*>(std::malloc(length + 16));
+  if (temporary == nullptr) {
+    errno = ENOMEM;
+    return Done(Error::Memory);
+  }
+  platform::FileHandle file = platform::NoFile;
+  for (int i = 0; i < TemporaryNames && file == platform::NoFile; ++i) {
+    if (i == 0)
+      std::snprintf(temporary, length + 16, "%s.d88-tmp", path);
+    else
+      std::snprintf(temporary, length + 16, "%s.d88-tmp.%d", path, i);
+    bool taken = false;
+    file = platform::CreateExclusive(temporary, &taken);
+    if (file == platform::NoFile && !taken) break;
+  }
+  if (file == platform::NoFile) {
+    if (errno == 0) errno = EEXIST;
+    std::free(temporary);
+    return Done(Error::Io);
+  }
+  const Error written = EachByte(
+      [](const uint8_t* bytes, size_t size, void* context) {
+        return platform::WriteAll(*static_cast<platform::FileHandle*>(context),
+                                  bytes, size);
+      },
+      &file);
+  const bool wrote = written == Error::Ok;
+  int why = errno;
+  const bool closed = platform::CloseFile(file);
+  if (!closed && wrote) why = errno;
+  const bool renamed =
+      wrote && closed && platform::RenameReplacing(temporary, path);
+  if (!renamed) {
+    if (wrote && closed) why = errno;
+    platform::RemoveFile(temporary);
+  }
+  std::free(temporary);
+  if (!renamed) {
+    errno = why;
+    return wrote ? Done(Error::Io) : written;
+  }
+  return Error::Ok;
+}
+
+Error Core::SaveMemory(uint8_t* dest, size_t max, size_t* size) {
+  Begin();
+  *size = 0;
+  if (reader.Source() == nullptr || ImageBytes() < 0) {
+    const Error editing = StartEditing();
+    if (editing != Error::Ok) return editing;
+  }
+  const int64_t bytes = ImageBytes();
+  if (static_cast<uint64_t>(bytes) > SIZE_MAX) return Done(Error::Memory);
+  const size_t total = static_cast<size_t>(bytes);
+  if (max < total) {
+    *size = total;
+    return Done(max == 0 ? Error::Ok : Error::Argument);
+  }
+  struct Into {
+    uint8_t* at;
+  } into = {dest};
+  const Error written = EachByte(
+      [](const uint8_t* from, size_t count, void* context) {
+        Into* to = static_cast<Into*>(context);
+        if (count > 0) std::memcpy(to->at, from, count);
+        to->at += count;
+        return true;
+      },
+      &into);
+  if (written != Error::Ok) return written;
+  *size = total;
+  return Error::Ok;
+}
+
+}  // namespace d88
