@@ -104,6 +104,16 @@ bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
   RecordCursor ignored;
   if (after == nullptr) after = &ignored;
   RecordCursor& cursor = *after;
+  // The walk from `cursor` on, up to record `stop` (-1: to its end), until
+  // a record with the ID; the search resumes behind it next time.
+  const auto search = [&](int32_t stop) {
+    while ((stop < 0 || cursor.index < stop) && NextRecord(&cursor, found))
+      if (HasId(*found, c, h, r, n)) {
+        resume = cursor;
+        return true;
+      }
+    return false;
+  };
   // On a track known to hold every ID once, any match is the first: the
   // search starts where the previous one on the track stopped (a track the
   // guard let through for this selection) and comes round.
@@ -112,26 +122,11 @@ bool D88Image::FindRecord(int32_t track, int32_t c, int32_t h, int32_t r,
       resume.index > 0) {
     const RecordCursor from = resume;
     cursor = from;
-    while (NextRecord(&cursor, found))
-      if (HasId(*found, c, h, r, n)) {
-        resume = cursor;
-        return true;
-      }
+    if (search(-1)) return true;
     StartWalk(track, &cursor);
-    while (cursor.index < from.index && NextRecord(&cursor, found))
-      if (HasId(*found, c, h, r, n)) {
-        resume = cursor;
-        return true;
-      }
-    return false;
+    return search(from.index);
   }
-  if (!StartWalk(track, &cursor)) return false;
-  while (NextRecord(&cursor, found))
-    if (HasId(*found, c, h, r, n)) {
-      resume = cursor;
-      return true;
-    }
-  return false;
+  return StartWalk(track, &cursor) && search(-1);
 }
 
 bool D88Image::HasDuplicate(const TrackRecord& record, RecordCursor cursor,
