@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "tool/walk_observer.h"
-
 namespace tool {
 
 namespace {

@@ -13,8 +13,14 @@ enum class DiskKind { System, Scenario, Campaign };
 constexpr int32_t DiskKindCount = 3;
 
 // What a disk's identification sector showed, as the walk's observer is
-// told it (walk_observer.h).
-enum class DiskFinding;
+// told it (walk_observer.h): the kind it makes, or why it makes none.
+enum class DiskFinding {
+  System,
+  Scenario,
+  Campaign,
+  NoIdSector,  // the sector is not on the disk, or not whole
+  OtherBytes,  // it is there, with none of the three signatures
+};
 
 // Every track of the three disks numbers its sectors 1 to 16.
 constexpr int32_t FirstSector = 1;
