@@ -61,7 +61,7 @@ else()
 
   set(d88extract_packages)
   if(TARGET d88extract)
-    d88extract_install_doc(${PROJECT_SOURCE_DIR}/d88extract.1
+    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/d88extract.1
                            ${CMAKE_INSTALL_MANDIR}/man1 tool)
     # The Japanese page, which man shows under a Japanese locale.
     d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/ja/d88extract.1

@@ -6,7 +6,11 @@
 
 namespace d88cmd {
 
-void Complain(const char* file, const char* format, ...) {
+namespace {
+
+// Writes "d88: FILE: " (without the file part when `file` is nullptr) and
+// the message, without a line end, to standard error.
+void Say(const char* file, const char* format, va_list args) {
   // Anything written to standard output goes first, so that a log of both
   // keeps the order.
   std::fflush(stdout);
@@ -14,19 +18,23 @@ void Complain(const char* file, const char* format, ...) {
     std::fprintf(stderr, "d88: %s: ", file);
   else
     std::fputs("d88: ", stderr);
+  std::vfprintf(stderr, format, args);
+}
+
+}  // namespace
+
+void Complain(const char* file, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  Say(file, format, args);
   va_end(args);
   std::fputc('\n', stderr);
 }
 
 int UsageError(const char* format, ...) {
-  std::fflush(stdout);
-  std::fputs("d88: ", stderr);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  Say(nullptr, format, args);
   va_end(args);
   std::fputs("\nTry 'd88 --help'.\n", stderr);
   return StatusFailed;

@@ -1,9 +1,8 @@
 // Disk names, JSON strings and hexadecimal.
 #include "d88cmd/text_forms.h"
 
-#include <cstdio>
-
 #include "platform/name_codec.h"
+#include "platform/text_forms.h"
 
 namespace d88cmd {
 
@@ -17,31 +16,34 @@ std::string DiskName(const d88_image* image, int disk) {
   return utf8;
 }
 
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
+namespace {
+
+// A form written onto the end of a string.
+class Appended final : public platform::TextSink {
+ public:
+  explicit Appended(std::string* text) : text(text) {}
+  void Put(const char* bytes, size_t length) override {
+    text->append(bytes, length);
   }
-  return quoted + "\"";
+
+ private:
+  std::string* text;
+};
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+  std::string quoted;
+  Appended sink(&quoted);
+  platform::WriteJsonString(sink, text.data(), text.size(),
+                            platform::JsonText::Utf8);
+  return quoted;
 }
 
 std::string HexBytes(const uint8_t* bytes, size_t size) {
-  static const char digits[] = "0123456789abcdef";
   std::string hex;
-  for (size_t i = 0; i < size; ++i) {
-    hex += digits[bytes[i] >> 4];
-    hex += digits[bytes[i] & 15];
-  }
+  Appended sink(&hex);
+  platform::WriteHex(sink, bytes, size);
   return hex;
 }
 

@@ -17,10 +17,12 @@ namespace d88cmd {
 std::string DiskName(const d88_image* image, int disk);
 
 // `text` as a JSON string, quotes included: the quote, the backslash and
-// the control characters escaped, every other byte as it is.
+// the control characters escaped, every other byte as it is (the form of
+// platform::WriteJsonString for UTF-8).
 std::string JsonString(const std::string& text);
 
-// `size` bytes in lower-case hexadecimal, two digits each.
+// `size` bytes in lower-case hexadecimal, two digits each
+// (platform::WriteHex).
 std::string HexBytes(const uint8_t* bytes, size_t size);
 
 }  // namespace d88cmd

@@ -11,46 +11,15 @@ namespace {
 
 constexpr int32_t MaxDumps = D88_MAX_DUMPS;
 constexpr int32_t SectorSize = 128 << tool::SizeCode;
-constexpr int32_t SectorsPerTrack = tool::LastSector - tool::FirstSector + 1;
 // The longest catalogued file, its header included, with room to spare.
 constexpr int32_t MaxFileBytes = 16 * SectorSize;
 
-struct CataloguedFile {
-  char name[16];
-  tool::FileEntry entry;
-};
-
-// The files of `kind` in the order the tool cuts them; returns how many.
-int32_t FilesOf(tool::DiskKind kind, CataloguedFile* files) {
-  const tool::DiskKindRow& row = tool::KindRow(kind);
-  int32_t count = 0;
-  if (row.lead != nullptr) {
-    std::snprintf(files[count].name, sizeof files[count].name, "%s",
-                  row.leadName);
-    files[count++].entry = *row.lead;
-  }
-  for (int32_t j = 0; row.table[j].size != 0; ++j) {
-    std::snprintf(files[count].name, sizeof files[count].name, row.nameFormat,
-                  static_cast<int>(j));
-    files[count++].entry = row.table[j];
-  }
-  return count;
-}
-
-// Whether the file's run, as the tool steps through it (sectors 1 to 16 a
-// track, then the next track), reads `sector` with the ID a run asks for.
+// Whether the file's run, as the tool steps through it, reads `sector`
+// with the ID a run asks for.
 bool Reads(const tool::FileEntry& entry, const d88_merge_sector& sector) {
-  if (sector.c != sector.track / 2 || sector.h != sector.track % 2 ||
-      sector.n != tool::SizeCode || sector.r < tool::FirstSector ||
-      sector.r > tool::LastSector)
-    return false;
-  const int32_t first =
-      entry.track * SectorsPerTrack + entry.sector - tool::FirstSector;
-  const int32_t count =
-      (tool::HeaderSkip + entry.size + SectorSize - 1) / SectorSize;
-  const int32_t at =
-      sector.track * SectorsPerTrack + sector.r - tool::FirstSector;
-  return at >= first && at < first + count;
+  return sector.c == sector.track / 2 && sector.h == sector.track % 2 &&
+         sector.n == tool::SizeCode &&
+         tool::RunCovers(entry, sector.track, sector.r);
 }
 
 // What one run of the tool gives of a file on disk 0 of an image: its
@@ -107,8 +76,8 @@ void WriteFailure(std::FILE* out, d88_image* first) {
 void WriteAccount(std::FILE* out, const d88_merge_report* report,
                   d88_image* merged, d88_image* const* dumps, int32_t count,
                   tool::DiskKind kind) {
-  CataloguedFile files[32];
-  const int32_t fileCount = FilesOf(kind, files);
+  tool::CataloguedFile files[tool::MaxKindFiles];
+  const int32_t fileCount = tool::CataloguedFiles(kind, files);
   d88_merge_summary totals = {};
   d88_merge_totals(report, &totals);
   std::fprintf(out,

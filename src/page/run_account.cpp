@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "page/disk_copy.h"
+#include "platform/text_forms.h"
 #include "tool/catalogue.h"
 
 namespace page {
@@ -57,6 +58,18 @@ const char* ArchiveResultName(archives::ArchiveResult result) {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+// A form written to the account's file.
+class FileSink final : public platform::TextSink {
+ public:
+  explicit FileSink(std::FILE* out) : out(out) {}
+  void Put(const char* bytes, size_t length) override {
+    std::fwrite(bytes, 1, length, out);
+  }
+
+ private:
+  std::FILE* out;
+};
+
 // The disks behind the last one the reader takes, found as the reader
 // finds disks (a complete header, a size above 0, each the previous one's
 // start plus its size): what the page tells its user were passed over.
@@ -104,24 +117,18 @@ void RunAccount::BeginEvent(const char* name) {
 }
 
 void RunAccount::Hex(const char* bytes, size_t length) {
+  FileSink sink(out);
   std::fputc('"', out);
-  for (size_t i = 0; i < length; ++i)
-    std::fprintf(out, "%02x", static_cast<unsigned char>(bytes[i]));
+  platform::WriteHex(sink, reinterpret_cast<const uint8_t*>(bytes), length);
   std::fputc('"', out);
 }
 
 void RunAccount::Text(const char* text) {
-  std::fputc('"', out);
-  for (; *text != '\0'; ++text) {
-    const unsigned char c = static_cast<unsigned char>(*text);
-    if (c == '"' || c == '\\')
-      std::fprintf(out, "\\%c", c);
-    else if (c < 0x20 || c >= 0x7F)
-      std::fprintf(out, "\\u%04x", c);  // English is ASCII; nothing else
-    else
-      std::fputc(c, out);
-  }
-  std::fputc('"', out);
+  // The English texts and the file names are ASCII; the ASCII form keeps
+  // the account so whatever a text holds.
+  FileSink sink(out);
+  platform::WriteJsonString(sink, text, std::strlen(text),
+                            platform::JsonText::Ascii);
 }
 
 void RunAccount::Archive(archives::ArchiveResult result) {

@@ -24,6 +24,24 @@ constexpr int32_t MaxPathSize = 64;
 
 page::RunAccount account;
 
+// Copies `text`, a list of one item a line, into `copy` (`size` bytes) and
+// points `items` at its items, at most `most` of them. Returns how many;
+// -1 when `text` does not fit `copy`.
+int32_t SplitLines(const char* text, char* copy, size_t size,
+                   const char** items, int32_t most) {
+  if (std::strlen(text) >= size) return -1;
+  std::strcpy(copy, text);
+  int32_t count = 0;
+  for (char* item = copy; *item != '\0' && count < most;) {
+    items[count++] = item;
+    char* end = std::strchr(item, '\n');
+    if (end == nullptr) break;
+    *end = '\0';
+    item = end + 1;
+  }
+  return count;
+}
+
 }  // namespace
 
 // Runs the tool on the image or archive `imagePath`, as the command line
@@ -57,18 +75,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_merge(const char* dumpPaths,
   const tool::DiskKindRow* row = nullptr;
   for (const tool::DiskKindRow& kind : tool::DiskKinds)
     if (std::strcmp(kind.accountName, kindName) == 0) row = &kind;
+  if (row == nullptr) return 0;
   static char copy[MaxDumps * MaxPathSize];
-  if (row == nullptr || std::strlen(dumpPaths) >= sizeof copy) return 0;
-  std::strcpy(copy, dumpPaths);
   const char* paths[MaxDumps];
-  int32_t count = 0;
-  for (char* path = copy; *path != '\0' && count < MaxDumps;) {
-    paths[count++] = path;
-    char* end = std::strchr(path, '\n');
-    if (end == nullptr) break;
-    *end = '\0';
-    path = end + 1;
-  }
+  const int32_t count =
+      SplitLines(dumpPaths, copy, sizeof copy, paths, MaxDumps);
+  if (count < 0) return 0;
   std::FILE* out = std::fopen(accountPath, "w");
   if (out == nullptr) return 0;
   const bool saved = page::MergeDumps(paths, count, row->kind, mergedPath, out);
@@ -80,16 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_merge(const char* dumpPaths,
 extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_save_zip(const char* zipPath,
                                                         const char* names) {
   static char copy[MaxNames * MaxNameSize];
-  if (std::strlen(names) >= sizeof copy) return 0;
-  std::strcpy(copy, names);
   const char* list[MaxNames];
-  int32_t count = 0;
-  for (char* name = copy; *name != '\0' && count < MaxNames;) {
-    list[count++] = name;
-    char* end = std::strchr(name, '\n');
-    if (end == nullptr) break;
-    *end = '\0';
-    name = end + 1;
-  }
+  const int32_t count = SplitLines(names, copy, sizeof copy, list, MaxNames);
+  if (count < 0) return 0;
   return archives::WriteZip(zipPath, list, count) ? 1 : 0;
 }

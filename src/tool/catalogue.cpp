@@ -2,9 +2,8 @@
 // recognition and the tables of its files.
 #include "tool/catalogue.h"
 
+#include <cstdio>
 #include <cstring>
-
-#include "tool/walk_observer.h"
 
 namespace tool {
 
@@ -71,11 +70,31 @@ bool RecognizeDisk(const uint8_t* sector, DiskKind* kind) {
 
 namespace {
 
-constexpr int32_t SectorSize = 256;  // 128 << SizeCode
+constexpr int32_t SectorSize = 128 << SizeCode;
 constexpr int32_t SectorsPerTrack = LastSector - FirstSector + 1;
 
-// Whether the run of `entry` covers sector `sector` of `track`.
-bool Covers(const FileEntry& entry, int32_t track, int32_t sector) {
+// The rows of a table, its terminator left out.
+template <size_t Size>
+constexpr int32_t RowCount(const FileEntry (&)[Size]) {
+  return static_cast<int32_t>(Size) - 1;
+}
+
+// A lead file and any table's rows fit CataloguedFiles' room.
+static_assert(1 + RowCount(SystemFileTable) <= MaxKindFiles &&
+                  1 + RowCount(ScenarioFileTable) <= MaxKindFiles &&
+                  1 + RowCount(CampaignFileTable) <= MaxKindFiles,
+              "a kind's files fit MaxKindFiles");
+
+bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
+  for (int32_t j = 0; table[j].size != 0; ++j)
+    if (RunCovers(table[j], track, sector)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool RunCovers(const FileEntry& entry, int32_t track, int32_t sector) {
+  if (sector < FirstSector || sector > LastSector) return false;
   const int32_t first =
       entry.track * SectorsPerTrack + entry.sector - FirstSector;
   const int32_t count = (HeaderSkip + entry.size + SectorSize - 1) / SectorSize;
@@ -83,20 +102,28 @@ bool Covers(const FileEntry& entry, int32_t track, int32_t sector) {
   return at >= first && at < first + count;
 }
 
-bool TableCovers(const FileEntry* table, int32_t track, int32_t sector) {
-  for (int32_t j = 0; table[j].size != 0; ++j)
-    if (Covers(table[j], track, sector)) return true;
-  return false;
-}
-
-}  // namespace
-
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector) {
   if (sector < FirstSector || sector > LastSector) return false;
   if (track == IdTrack && sector == IdSector) return true;
   const DiskKindRow& row = KindRow(kind);
-  return (row.lead != nullptr && Covers(*row.lead, track, sector)) ||
+  return (row.lead != nullptr && RunCovers(*row.lead, track, sector)) ||
          TableCovers(row.table, track, sector);
+}
+
+int32_t CataloguedFiles(DiskKind kind, CataloguedFile* files) {
+  const DiskKindRow& row = KindRow(kind);
+  int32_t count = 0;
+  if (row.lead != nullptr) {
+    std::snprintf(files[count].name, sizeof files[count].name, "%s",
+                  row.leadName);
+    files[count++].entry = *row.lead;
+  }
+  for (int32_t j = 0; row.table[j].size != 0; ++j) {
+    std::snprintf(files[count].name, sizeof files[count].name, row.nameFormat,
+                  static_cast<int>(j));
+    files[count++].entry = row.table[j];
+  }
+  return count;
 }
 
 }  // namespace tool

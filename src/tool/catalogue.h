@@ -13,8 +13,14 @@ enum class DiskKind { System, Scenario, Campaign };
 constexpr int32_t DiskKindCount = 3;
 
 // What a disk's identification sector showed, as the walk's observer is
-// told it (walk_observer.h).
-enum class DiskFinding;
+// told it (walk_observer.h): the kind it makes, or why it makes none.
+enum class DiskFinding {
+  System,
+  Scenario,
+  Campaign,
+  NoIdSector,  // the sector is not on the disk, or not whole
+  OtherBytes,  // it is there, with none of the three signatures
+};
 
 // Every track of the three disks numbers its sectors 1 to 16.
 constexpr int32_t FirstSector = 1;
@@ -83,10 +89,33 @@ const DiskKindRow& KindRow(DiskKind kind);
 // three.
 bool RecognizeDisk(const uint8_t* sector, DiskKind* kind);
 
+// Whether the run of `entry`, as CutFile steps through it (sectors 1 to 16
+// of a track, then the next track's), covers sector `sector` of `track`:
+// one of the sectors that its header and its `size` data bytes fill. False
+// for a sector numbered outside 1 to 16.
+bool RunCovers(const FileEntry& entry, int32_t track, int32_t sector);
+
 // Whether a run of the tool reads sector `sector` of `track` on a disk of
-// `kind`: a sector of one of its files (their runs as CutFile steps through
-// them, sectors 1 to 16 a track) or the identification sector.
+// `kind`: a sector of one of its files (RunCovers) or the identification
+// sector.
 bool CatalogueUses(DiskKind kind, int32_t track, int32_t sector);
+
+// Room for the longest output name, its NUL included, and for the most
+// files a kind has.
+constexpr int32_t FileNameSize = 16;
+constexpr int32_t MaxKindFiles = 16;
+
+// A file of a kind as the tool cuts it: its output name and its run.
+struct CataloguedFile {
+  char name[FileNameSize];
+  FileEntry entry;
+};
+
+// The files of a disk of `kind` in the order that ExtractDisk cuts them,
+// into `files` (room for MaxKindFiles): the lead file under its own name,
+// if the kind has one, then row j of its table under the name its format
+// gives j. Returns how many.
+int32_t CataloguedFiles(DiskKind kind, CataloguedFile* files);
 
 }  // namespace tool
 

@@ -1,8 +1,6 @@
 // The extraction of a recognised disk's files, each read as one run.
 #include "tool/extraction.h"
 
-#include <cstdio>
-
 #include "tool/message_writer.h"
 #include "tool/output_file.h"
 #include "tool/tool_state.h"
@@ -62,32 +60,19 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
   return complete && !report.Failed() && !report.Duplicated();
 }
 
-namespace {
-
-bool CutEntry(const char* name, const FileEntry& entry) {
-  return CutFile(name, entry.track, entry.track >> 1, entry.track & 1,
-                 entry.sector, SizeCode, HeaderSkip, entry.size);
-}
-
-// Cuts the rows of `table` up to its terminator, naming row j by `format`.
-bool CutTable(const FileEntry* table, const char* format) {
+bool ExtractDisk(DiskKind kind) {
+  CataloguedFile files[MaxKindFiles];
+  const int32_t count = CataloguedFiles(kind, files);
   bool complete = true;
-  for (int32_t j = 0; table[j].size != 0; ++j) {
-    char name[16];
-    std::snprintf(name, sizeof name, format, static_cast<int>(j));
-    // Every row is cut, also after a failure.
-    complete = CutEntry(name, table[j]) && complete;
+  // Every file is cut, also after one failed.
+  for (int32_t i = 0; i < count; ++i) {
+    const FileEntry& entry = files[i].entry;
+    complete =
+        CutFile(files[i].name, entry.track, entry.track >> 1, entry.track & 1,
+                entry.sector, SizeCode, HeaderSkip, entry.size) &&
+        complete;
   }
   return complete;
-}
-
-}  // namespace
-
-bool ExtractDisk(DiskKind kind) {
-  const DiskKindRow& row = KindRow(kind);
-  // The lead file first, and the table also after it failed.
-  const bool lead = row.lead == nullptr || CutEntry(row.leadName, *row.lead);
-  return CutTable(row.table, row.nameFormat) && lead;
 }
 
 }  // namespace tool

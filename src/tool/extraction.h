@@ -25,8 +25,8 @@ bool CutFile(const char* name, int32_t track, int32_t c, int32_t h, int32_t r,
              int32_t n, int32_t skip, int32_t size);
 
 // Cuts every catalogued file of a disk of `kind`, which must be the selected
-// disk with sector range 1 to 16, in table order. Returns true when every
-// file came out complete.
+// disk with sector range 1 to 16, in the order of CataloguedFiles. Returns
+// true when every file came out complete.
 bool ExtractDisk(DiskKind kind);
 
 }  // namespace tool

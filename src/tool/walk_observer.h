@@ -8,20 +8,11 @@
 #include <cstdint>
 
 #include "archives/archive_images.h"
-#include "platform/byte_source.h"
 #include "d88/d88_image.h"
+#include "platform/byte_source.h"
 #include "tool/catalogue.h"
 
 namespace tool {
-
-// What a disk's identification sector showed.
-enum class DiskFinding {
-  System,
-  Scenario,
-  Campaign,
-  NoIdSector,  // the sector is not on the disk, or not whole
-  OtherBytes,  // it is there, with none of the three signatures
-};
 
 // The finding of a disk recognised as `kind`.
 DiskFinding FindingOf(DiskKind kind);
@@ -58,8 +49,8 @@ class WalkObserver {
   // An image begins: the file named on the command line (`member` nullptr),
   // or a member of the archive it is (`member` its name, maybe empty), whose
   // bytes `source` holds for as long as the image is walked.
-  virtual void BeginImage(platform::ByteSource& /*source*/, const char* /*member*/) {
-  }
+  virtual void BeginImage(platform::ByteSource& /*source*/,
+                          const char* /*member*/) {}
   // Disk `index` of the image, now selected in the tool's reader, showed
   // `finding`; its files, if any, follow.
   virtual void Disk(int32_t /*index*/, DiskFinding /*finding*/) {}

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tool/walk_observer.h"
 
@@ -56,6 +57,55 @@ TEST(CatalogueTest, EachKindHasItsOwnRow) {
     tool::DiskKind kind = tool::DiskKind::Scenario;
     EXPECT_FALSE(tool::KindOf(finding, &kind));
     EXPECT_EQ(kind, tool::DiskKind::Scenario);
+  }
+}
+
+TEST(CatalogueTest, ARunCoversTheSectorsOfItsHeaderAndBytes) {
+  // 4 + 1532 bytes: six sectors, from sector 13 of track 25 on into track 26.
+  const tool::FileEntry entry = {25, 13, 1532};
+  EXPECT_FALSE(tool::RunCovers(entry, 25, 12));
+  for (int32_t r = 13; r <= 16; ++r) EXPECT_TRUE(tool::RunCovers(entry, 25, r));
+  EXPECT_TRUE(tool::RunCovers(entry, 26, 1));
+  EXPECT_TRUE(tool::RunCovers(entry, 26, 2));
+  EXPECT_FALSE(tool::RunCovers(entry, 26, 3));
+  // Sectors outside 1 to 16 are in no run, whatever they would count as.
+  EXPECT_FALSE(tool::RunCovers(entry, 25, 17));
+  EXPECT_FALSE(tool::RunCovers(entry, 26, 0));
+  // 4 + 252 bytes fill one sector.
+  const tool::FileEntry one = {52, 16, 252};
+  EXPECT_TRUE(tool::RunCovers(one, 52, 16));
+  EXPECT_FALSE(tool::RunCovers(one, 53, 1));
+}
+
+TEST(CatalogueTest, EachKindsFilesInTheOrderTheyAreCut) {
+  struct Case {
+    tool::DiskKind kind;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {tool::DiskKind::System,
+       {"DRIVER", "MUS000", "MUS001", "MUS002", "MUS003", "MUS004", "MUS005"}},
+      {tool::DiskKind::Scenario,
+       {"MUS100", "MUS101", "MUS102", "MUS103", "MUS104", "MUS105", "MUS106",
+        "MUS107", "MUS108"}},
+      {tool::DiskKind::Campaign,
+       {"MUS200", "MUS201", "MUS202", "MUS203", "MUS204", "MUS205", "MUS206",
+        "MUS207"}},
+  };
+  for (const Case& c : cases) {
+    const tool::DiskKindRow& row = tool::KindRow(c.kind);
+    SCOPED_TRACE(row.accountName);
+    tool::CataloguedFile files[tool::MaxKindFiles];
+    const int32_t count = tool::CataloguedFiles(c.kind, files);
+    ASSERT_EQ(count, static_cast<int32_t>(c.names.size()));
+    const int32_t lead = row.lead != nullptr ? 1 : 0;
+    for (int32_t i = 0; i < count; ++i) {
+      EXPECT_EQ(std::string(files[i].name), c.names[i]);
+      const tool::FileEntry& entry = i < lead ? *row.lead : row.table[i - lead];
+      EXPECT_EQ(files[i].entry.track, entry.track);
+      EXPECT_EQ(files[i].entry.sector, entry.sector);
+      EXPECT_EQ(files[i].entry.size, entry.size);
+    }
   }
 }
 
