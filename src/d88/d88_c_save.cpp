@@ -1,21 +1,19 @@
 // The C interface's saves: an image's bytes into a file, replaced in one
 // step, or into the caller's memory.
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "d88/c_handle.h"
 #include "d88/image_edits.h"
 #include "platform/file.h"
+#include "platform/replace_file.h"
 
 using d88::Begin;
 using d88::Finish;
 
 namespace {
 
-// Temporary names tried beside a saved file: PATH.d88-tmp, then .1, .2 …
-constexpr int TemporaryNames = 32;
 // An unedited file is copied this much at a time.
 constexpr int32_t CopyStep = 1024 * 1024;
 
@@ -76,39 +74,22 @@ int d88_save(d88_image* image, const char* path) {
     errno = ENOMEM;
     return Finish(image, D88_ERR_MEMORY, 0);
   }
-  platform::FileHandle file = platform::NoFile;
-  for (int i = 0; i < TemporaryNames && file == platform::NoFile; ++i) {
-    if (i == 0)
-      std::snprintf(temporary, length + 16, "%s.d88-tmp", path);
-    else
-      std::snprintf(temporary, length + 16, "%s.d88-tmp.%d", path, i);
-    bool taken = false;
-    file = platform::CreateExclusive(temporary, &taken);
-    if (file == platform::NoFile && !taken) break;
-  }
-  if (file == platform::NoFile) {
-    if (errno == 0) errno = EEXIST;
-    std::free(temporary);
-    return Finish(image, D88_ERR_IO, 0);
-  }
-  const int written = EachByte(
-      image,
-      [](const uint8_t* bytes, size_t size, void* context) {
-        return platform::WriteAll(*static_cast<platform::FileHandle*>(context),
-                                  bytes, size);
+  // The file's bytes stream in from EachByte, one piece at a time.
+  const bool saved = platform::WriteReplacing(
+      path, ".d88-tmp", temporary, length + 16,
+      [](platform::FileHandle file, void* context) {
+        return EachByte(
+                   static_cast<d88_image*>(context),
+                   [](const uint8_t* bytes, size_t size, void* to) {
+                     return platform::WriteAll(
+                         *static_cast<platform::FileHandle*>(to), bytes, size);
+                   },
+                   &file) != 0;
       },
-      &file);
-  int why = errno;
-  const bool closed = platform::CloseFile(file);
-  if (!closed && written) why = errno;
-  const bool renamed =
-      written && closed && platform::RenameReplacing(temporary, path);
-  if (!renamed) {
-    if (written && closed) why = errno;
-    platform::RemoveFile(temporary);
-  }
+      image, nullptr);
+  const int why = errno;
   std::free(temporary);
-  if (!renamed) {
+  if (!saved) {
     errno = why;
     return Finish(image, image->error == D88_OK ? D88_ERR_IO : image->error, 0);
   }
