@@ -1,19 +1,17 @@
 // The core's saves: an image's bytes into a file, replaced in one step, or
 // into the caller's memory.
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "d88/core.h"
 #include "platform/file.h"
+#include "platform/replace_file.h"
 
 namespace d88 {
 
 namespace {
 
-// Temporary names tried beside a saved file: PATH.d88-tmp, then .1, .2 …
-constexpr int TemporaryNames = 32;
 // An unedited file is copied this much at a time.
 constexpr int32_t CopyStep = 1024 * 1024;
 
@@ -69,41 +67,29 @@ Error Core::Save(const char* path) {
     errno = ENOMEM;
     return Done(Error::Memory);
   }
-  platform::FileHandle file = platform::NoFile;
-  for (int i = 0; i < TemporaryNames && file == platform::NoFile; ++i) {
-    if (i == 0)
-      std::snprintf(temporary, length + 16, "%s.d88-tmp", path);
-    else
-      std::snprintf(temporary, length + 16, "%s.d88-tmp.%d", path, i);
-    bool taken = false;
-    file = platform::CreateExclusive(temporary, &taken);
-    if (file == platform::NoFile && !taken) break;
-  }
-  if (file == platform::NoFile) {
-    if (errno == 0) errno = EEXIST;
-    std::free(temporary);
-    return Done(Error::Io);
-  }
-  const Error written = EachByte(
-      [](const uint8_t* bytes, size_t size, void* context) {
-        return platform::WriteAll(*static_cast<platform::FileHandle*>(context),
-                                  bytes, size);
+  // The file's bytes stream in from EachByte, one piece at a time.
+  struct Into {
+    Core* core;
+    Error written;
+  } into = {this, Error::Ok};
+  const bool saved = platform::WriteReplacing(
+      path, ".d88-tmp", temporary, length + 16,
+      [](platform::FileHandle file, void* context) {
+        Into* to = static_cast<Into*>(context);
+        to->written = to->core->EachByte(
+            [](const uint8_t* bytes, size_t size, void* handle) {
+              return platform::WriteAll(
+                  *static_cast<platform::FileHandle*>(handle), bytes, size);
+            },
+            &file);
+        return to->written == Error::Ok;
       },
-      &file);
-  const bool wrote = written == Error::Ok;
-  int why = errno;
-  const bool closed = platform::CloseFile(file);
-  if (!closed && wrote) why = errno;
-  const bool renamed =
-      wrote && closed && platform::RenameReplacing(temporary, path);
-  if (!renamed) {
-    if (wrote && closed) why = errno;
-    platform::RemoveFile(temporary);
-  }
+      &into, nullptr);
+  const int why = errno;
   std::free(temporary);
-  if (!renamed) {
+  if (!saved) {
     errno = why;
-    return wrote ? Done(Error::Io) : written;
+    return into.written == Error::Ok ? Done(Error::Io) : into.written;
   }
   return Error::Ok;
 }

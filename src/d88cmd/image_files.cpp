@@ -11,6 +11,7 @@
 
 #include "d88cmd/report.h"
 #include "platform/file.h"
+#include "platform/replace_file.h"
 
 namespace d88cmd {
 
@@ -106,32 +107,21 @@ bool ReadWholeFile(const char* path, size_t limit,
 }
 
 bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes) {
-  std::string temporary;
-  platform::FileHandle file = platform::NoFile;
-  bool taken = true;
-  for (int attempt = 0; file == platform::NoFile && taken; ++attempt) {
-    temporary = std::string(path) + ".d88-tmp";
-    if (attempt > 0) temporary += "." + std::to_string(attempt);
-    file = platform::CreateExclusive(temporary.c_str(), &taken);
-  }
-  if (file == platform::NoFile) {
-    Complain(path, "cannot write: %s", std::strerror(errno));
-    return false;
-  }
-  bool ok = platform::WriteAll(file, bytes.data(), bytes.size());
-  int why = errno;
-  if (!platform::CloseFile(file) && ok) {
-    ok = false;
-    why = errno;
-  }
-  if (ok && !platform::RenameReplacing(temporary.c_str(), path)) {
-    ok = false;
-    why = errno;
-  }
-  if (!ok) {
-    platform::RemoveFile(temporary.c_str());
-    Complain(path, "cannot write: %s", std::strerror(why));
-  }
+  constexpr char suffix[] = ".d88-tmp";
+  // Room for the suffix and the longest attempt's number after it.
+  std::vector<char> temporary(std::strlen(path) + sizeof suffix + 16);
+  struct Data {
+    const uint8_t* bytes;
+    size_t size;
+  } data = {bytes.data(), bytes.size()};
+  const bool ok = platform::WriteReplacing(
+      path, suffix, temporary.data(), temporary.size(),
+      [](platform::FileHandle file, void* context) {
+        const Data* out = static_cast<const Data*>(context);
+        return platform::WriteAll(file, out->bytes, out->size);
+      },
+      &data, nullptr);
+  if (!ok) Complain(path, "cannot write: %s", std::strerror(errno));
   return ok;
 }
 

@@ -10,8 +10,9 @@ namespace page {
 
 // Writes the bytes of the disk that `info` describes, from its offset to
 // its offset plus its size field (what `source` holds of them, for a cut
-// image), to a new file `path`, replacing one of that name. False when
-// the bytes could not be read or written whole; `path` may then hold part.
+// image), to a new file `path`, replacing one of that name in one step as
+// the tool's outputs are (platform/replace_file.h). False when the bytes
+// could not be read or written whole; `path` is then as it was.
 bool WriteDiskCopy(platform::ByteSource& source, const d88::DiskInfo& info,
                    const char* path);
 
