@@ -1,6 +1,6 @@
 """libd88 through ctypes: the library loaded, its structs and prototypes.
 
-Nothing here checks arguments or holds locks; the public module does both.
+Nothing here checks arguments or holds locks; the modules above do both.
 """
 from __future__ import annotations
 
@@ -9,6 +9,9 @@ import os
 import struct
 
 SONAME = "libd88.so.1"
+
+# The entries of a disk's track table.
+MAX_TRACKS = 164
 
 
 def _candidates() -> list[str]:
