@@ -10,7 +10,7 @@ from typing import Any, Iterator, List, Optional, Tuple, Union
 from . import _native
 from ._arguments import _index
 from ._errors import Error, _known
-from ._native import MAX_TRACKS
+from ._native import DISK_HEADER_SIZE, MAX_TRACKS
 from ._native import lib as _lib
 from ._reads import _Reads
 from ._results import Finding, FindingKind, Record, _finding_text
@@ -124,7 +124,7 @@ class Image(_Reads, _Writes):
 
     def _disk_header(self, disk: int) -> bytes:
         disk = self._disk(disk)
-        header = ctypes.create_string_buffer(688)
+        header = ctypes.create_string_buffer(DISK_HEADER_SIZE)
         with self._lock:
             handle = self._open_handle()
             if not _lib.d88_disk_header(handle, disk, header):

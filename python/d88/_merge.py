@@ -8,6 +8,7 @@ from typing import List, NamedTuple, Sequence, Tuple
 
 from . import _native
 from ._image import Image
+from ._native import MAX_DUMPS
 from ._native import lib as _lib
 
 
@@ -45,8 +46,9 @@ def merge(dumps: Sequence[Image]) -> Tuple[Image, MergeReport]:
     merge did. d88.GeometryError, naming the place, for dumps of another
     geometry; ValueError for fewer than 2 dumps."""
     images = list(dumps)
-    if not 2 <= len(images) <= 64:
-        raise ValueError(f"{len(images)} dumps: a merge takes 2 to 64")
+    if not 2 <= len(images) <= MAX_DUMPS:
+        raise ValueError(f"{len(images)} dumps: a merge takes 2 to "
+                         f"{MAX_DUMPS}")
     unique = sorted({id(image): image for image in images}.values(), key=id)
     for image in unique:
         image._lock.acquire()

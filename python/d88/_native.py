@@ -10,8 +10,14 @@ import struct
 
 SONAME = "libd88.so.1"
 
-# The entries of a disk's track table.
+# The format's limits as d88.h defines them (D88_MAX_DISKS, D88_MAX_TRACKS,
+# D88_DISK_HEADER_SIZE, D88_MAX_DUMPS): the disks taken from one file, the
+# entries of a disk's track table, the bytes of a disk's header, and the
+# dumps one merge takes.
+MAX_DISKS = 64
 MAX_TRACKS = 164
+DISK_HEADER_SIZE = 688
+MAX_DUMPS = 64
 
 
 def _candidates() -> list[str]:
