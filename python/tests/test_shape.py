@@ -1,6 +1,6 @@
 """The module's Python shape: its exceptions, numbers checked before they
 reach C, iteration and repr, one image shared by threads, where the
-library is loaded from, and its limits held to the C header."""
+library is loaded from, and its enums and limits held to the C sources."""
 import errno
 import os
 import pathlib
@@ -66,6 +66,18 @@ def _source(relative):
     if not path.is_file():
         pytest.skip(f"the source tree is not beside the tests: no {path}")
     return path.read_text(encoding="utf-8")
+
+
+def test_finding_kinds_are_the_rows_of_the_findings_table():
+    # Row i (from 0) of findings.def is the kind of value i + 1, named as
+    # its C enumerator without D88_, with the text of its string literals.
+    row = r'^\s*D88_FINDING\(\w+,\s*D88_(\w+),((?:\s*"[^"]*")+)\)'
+    rows = re.findall(row, _source("src/d88/findings.def"), re.MULTILINE)
+    assert rows
+    assert [(kind.name, kind.value) for kind in d88.FindingKind] == [
+        (name, i + 1) for i, (name, _) in enumerate(rows)]
+    assert [d88._finding_text(kind) for kind in d88.FindingKind] == [
+        "".join(re.findall(r'"([^"]*)"', literals)) for _, literals in rows]
 
 
 def test_the_limits_are_those_of_d88_h():
