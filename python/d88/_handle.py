@@ -62,6 +62,7 @@ class _Handle:
             self._record_array = (_native.Record * records)()
             self._record_view = memoryview(self._record_array)
             self._lengths = (ctypes.c_size_t * records)()
+            self._lengths_view = memoryview(self._lengths)
         if size > self._room:
             self._room = size
             self._c_room = ctypes.c_size_t(size)

@@ -6,6 +6,7 @@ import ctypes
 import hashlib
 import operator
 import struct
+from itertools import repeat
 from typing import Any, List, Optional, Tuple
 
 from . import _native
@@ -15,8 +16,8 @@ from ._handle import _Handle
 from ._native import MAX_TRACKS
 from ._native import lib as _lib
 from ._native import unchecked as _unchecked
-from ._results import (_NO_REPORT, Record, Report, _data_format, _new_record,
-                       _records)
+from ._results import (_NO_REPORT, Record, Report, _data_format, _records,
+                       _unpack_records)
 
 
 class _Reads(_Handle):
@@ -62,22 +63,26 @@ class _Reads(_Handle):
                 if total > room:
                     self._grow(total, 0)
                     continue
-                if code == ErrorCode.ARGUMENT:
-                    # Too little room for the data: the sum of the data
-                    # lengths always is enough.
-                    need = sum(r.length for r in self._record_array[:total])
-                    if need > self._room:
-                        self._grow(0, need)
-                        continue
-                if code not in _RESULT_CODES:
-                    raise Error(code)
+                if code:  # OK, the common case, is 0
+                    if code == ErrorCode.ARGUMENT:
+                        # Too little room for the data: the sum of the data
+                        # lengths always is enough.
+                        need = sum(r.length
+                                   for r in self._record_array[:total])
+                        if need > self._room:
+                            self._grow(0, need)
+                            continue
+                    if code not in _RESULT_CODES:
+                        raise Error(code)
                 break
             if not total:
                 return []
-            data = _data_format(tuple(self._lengths[:total])).unpack_from(
-                self._buffer)
-            return list(zip(map(_new_record, _native.RECORD_FORMAT.iter_unpack(
-                self._record_view[:total])), data))
+            data = _data_format(self._lengths_view[:total].tobytes())
+            # map calls tuple.__new__ itself, without _new_record's partial
+            # between: a tenth of a microsecond less on each track.
+            records = map(tuple.__new__, repeat(Record),
+                          _unpack_records(self._record_view[:total]))
+            return list(zip(records, data.unpack_from(self._buffer)))
 
     def find_sector(self, disk: int, c: int, h: int,
                     r: int) -> Optional[Record]:

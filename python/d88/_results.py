@@ -2,6 +2,7 @@
 unpacking of records and data from the library's buffers."""
 from __future__ import annotations
 
+import ctypes
 import enum
 import functools
 import struct
@@ -51,18 +52,22 @@ class Record(NamedTuple):
 # Records straight from the unpacked tuples: no per-field work.
 _new_record = cast(Callable[[Tuple[int, ...]], Record],
                    functools.partial(tuple.__new__, Record))
+# The fields of d88_record structs back to back, a tuple for each.
+_unpack_records = _native.RECORD_FORMAT.iter_unpack
 
 
 def _records(raw: Any) -> List[Record]:
     """The records of `raw`, d88_record structs back to back."""
-    return list(map(_new_record, _native.RECORD_FORMAT.iter_unpack(raw)))
+    return list(map(_new_record, _unpack_records(raw)))
 
 
 @functools.lru_cache(maxsize=256)
-def _data_format(lengths: Tuple[int, ...]) -> struct.Struct:
-    # One unpack cuts a track's data into its records' bytes; tracks mostly
-    # repeat a few patterns of lengths.
-    return struct.Struct("".join(f"{length}s" for length in lengths))
+def _data_format(lengths: bytes) -> struct.Struct:
+    """The struct that cuts a track's data into its records' bytes, for the
+    lengths d88_read_track gave: its size_t array as bytes, which hash
+    faster than a tuple of ints. Tracks mostly repeat a few patterns."""
+    sizes = memoryview(lengths).cast(ctypes.c_size_t._type_)
+    return struct.Struct("".join(f"{length}s" for length in sizes))
 
 
 class Finding(NamedTuple):
