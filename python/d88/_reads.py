@@ -16,8 +16,8 @@ from ._handle import _Handle
 from ._native import MAX_TRACKS
 from ._native import lib as _lib
 from ._native import unchecked as _unchecked
-from ._results import (_NO_REPORT, Record, Report, _data_format, _records,
-                       _unpack_records)
+from ._results import (_NO_REPORT, Record, Report, _data_format, _make_record,
+                       _records, _unpack_records)
 
 
 class _Reads(_Handle):
@@ -78,9 +78,7 @@ class _Reads(_Handle):
             if not total:
                 return []
             data = _data_format(self._lengths_view[:total].tobytes())
-            # map calls tuple.__new__ itself, without _new_record's partial
-            # between: a tenth of a microsecond less on each track.
-            records = map(tuple.__new__, repeat(Record),
+            records = map(_make_record, repeat(Record),
                           _unpack_records(self._record_view[:total]))
             return list(zip(records, data.unpack_from(self._buffer)))
 

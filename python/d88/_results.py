@@ -2,12 +2,11 @@
 unpacking of records and data from the library's buffers."""
 from __future__ import annotations
 
-import ctypes
 import enum
 import functools
 import struct
-from typing import (Any, Callable, List, NamedTuple, Optional, Tuple, Union,
-                    cast)
+from typing import (Any, Callable, List, NamedTuple, Optional, Tuple, Type,
+                    Union, cast)
 
 from . import _native
 from ._native import lib as _lib
@@ -52,6 +51,10 @@ class Record(NamedTuple):
 # Records straight from the unpacked tuples: no per-field work.
 _new_record = cast(Callable[[Tuple[int, ...]], Record],
                    functools.partial(tuple.__new__, Record))
+# tuple.__new__ as map calls it with two iterables, (Record, fields): a
+# tenth of a microsecond a track less than _new_record's partial.
+_make_record = cast(Callable[[Type[Record], Tuple[int, ...]], Record],
+                    tuple.__new__)
 # The fields of d88_record structs back to back, a tuple for each.
 _unpack_records = _native.RECORD_FORMAT.iter_unpack
 
@@ -66,7 +69,7 @@ def _data_format(lengths: bytes) -> struct.Struct:
     """The struct that cuts a track's data into its records' bytes, for the
     lengths d88_read_track gave: its size_t array as bytes, which hash
     faster than a tuple of ints. Tracks mostly repeat a few patterns."""
-    sizes = memoryview(lengths).cast(ctypes.c_size_t._type_)
+    sizes = memoryview(lengths).cast("N")  # native size_t
     return struct.Struct("".join(f"{length}s" for length in sizes))
 
 
