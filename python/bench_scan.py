@@ -19,12 +19,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "tests"))
 
 import d88  # noqa: E402
+from d88 import _native  # noqa: E402
 from image_bytes import disk, track  # noqa: E402
 
 
 def sixty_four_disks():
     one = disk({number: track(number) for number in range(80)})
-    return one * 64
+    return one * _native.MAX_DISKS
 
 
 def scan(image):

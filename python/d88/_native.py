@@ -1,6 +1,6 @@
 """libd88 through ctypes: the library loaded, its structs and prototypes.
 
-Nothing here checks arguments or holds locks; the public module does both.
+Nothing here checks arguments or holds locks; the modules above do both.
 """
 from __future__ import annotations
 
@@ -9,6 +9,15 @@ import os
 import struct
 
 SONAME = "libd88.so.1"
+
+# The format's limits as d88.h defines them (D88_MAX_DISKS, D88_MAX_TRACKS,
+# D88_DISK_HEADER_SIZE, D88_MAX_DUMPS): the disks taken from one file, the
+# entries of a disk's track table, the bytes of a disk's header, and the
+# dumps one merge takes.
+MAX_DISKS = 64
+MAX_TRACKS = 164
+DISK_HEADER_SIZE = 688
+MAX_DUMPS = 64
 
 
 def _candidates() -> list[str]:

@@ -1,9 +1,10 @@
 """The module's Python shape: its exceptions, numbers checked before they
-reach C, iteration and repr, one image shared by threads, and where the
-library is loaded from."""
+reach C, iteration and repr, one image shared by threads, where the
+library is loaded from, and its enums and limits held to the C sources."""
 import errno
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -57,6 +58,35 @@ def test_what_the_library_refuses_is_an_error_with_its_code():
 def test_the_enums_name_every_value_the_library_knows(enum, text, none):
     assert [member for member in enum if text(member) == none] == []
     assert text(max(enum) + 1) == none
+
+
+def _source(relative):
+    # The tree the tests lie in; a copy of the tests elsewhere has none.
+    path = pathlib.Path(__file__).resolve().parent.parent.parent / relative
+    if not path.is_file():
+        pytest.skip(f"the source tree is not beside the tests: no {path}")
+    return path.read_text(encoding="utf-8")
+
+
+def test_finding_kinds_are_the_rows_of_the_findings_table():
+    # Row i (from 0) of findings.def is the kind of value i + 1, named as
+    # its C enumerator without D88_, with the text of its string literals.
+    row = r'^\s*D88_FINDING\(\w+,\s*D88_(\w+),((?:\s*"[^"]*")+)\)'
+    rows = re.findall(row, _source("src/d88/findings.def"), re.MULTILINE)
+    assert rows
+    assert [(kind.name, kind.value) for kind in d88.FindingKind] == [
+        (name, i + 1) for i, (name, _) in enumerate(rows)]
+    assert [d88._finding_text(kind) for kind in d88.FindingKind] == [
+        "".join(re.findall(r'"([^"]*)"', literals)) for _, literals in rows]
+
+
+def test_the_limits_are_those_of_d88_h():
+    header = _source("include/d88/d88.h")
+    defined = dict(re.findall(r"^#define D88_(\w+) (\d+)$", header,
+                              re.MULTILINE))
+    for name in ("MAX_DISKS", "MAX_TRACKS", "DISK_HEADER_SIZE", "MAX_DUMPS"):
+        assert getattr(_native, name) == int(defined[name]), name
+    assert d88.MAX_TRACKS == _native.MAX_TRACKS
 
 
 @pytest.fixture
