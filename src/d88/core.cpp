@@ -138,39 +138,4 @@ Error Core::Check(d88_finding* findings, int max, int* count) {
   return failed ? Error::Io : Error::Ok;
 }
 
-d88_record PublicRecord(const TrackRecord& record, int disk, int track,
-                        int index) {
-  d88_record out;
-  out.c = record.c;
-  out.h = record.h;
-  out.r = record.r;
-  out.n = record.n;
-  out.count = record.count;
-  out.density = record.density;
-  out.deleted = record.deleted;
-  out.status = record.status;
-  out.reserved = 0;
-  out.length = record.length;
-  out.index = index;
-  out.offset = static_cast<uint64_t>(record.offset);
-  out.disk = disk;
-  out.track = track;
-  return out;
-}
-
-TrackRecord ReaderRecord(const d88_record& record) {
-  TrackRecord out;
-  out.c = record.c;
-  out.h = record.h;
-  out.r = record.r;
-  out.n = record.n;
-  out.count = record.count;
-  out.density = record.density;
-  out.deleted = record.deleted;
-  out.status = record.status;
-  out.length = record.length;
-  out.offset = static_cast<int64_t>(record.offset);
-  return out;
-}
-
 }  // namespace d88
