@@ -31,23 +31,6 @@ void Core::OpenNew() {
   Reread();
 }
 
-void Core::Begin() {
-  faultNamed = false;
-  reader.ClearTrouble();
-}
-
-Error Core::Done(Error code) const {
-  switch (reader.Trouble()) {
-    case ReadTrouble::Failed:
-      return Error::Io;
-    case ReadTrouble::Cut:
-      return Error::Truncated;
-    case ReadTrouble::None:
-      break;
-  }
-  return code;
-}
-
 bool Core::FaultSector(d88_record* out) const {
   if (!faultNamed) return false;
   *out = fault;
@@ -65,19 +48,6 @@ void Core::NameFault(int disk, int track, uint8_t c, uint8_t h, uint8_t r,
   fault.n = n;
   fault.index = index;
   faultNamed = true;
-}
-
-Error Core::Select(int disk) {
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
-  if (reader.CurrentDisk() == disk || reader.SelectDisk(disk)) return Error::Ok;
-  return Done(Error::Io);
-}
-
-Error Core::SelectTrack(int disk, int track) {
-  const Error selected = Select(disk);
-  if (selected != Error::Ok) return selected;
-  if (track < 0 || track >= MaxTracks) return Done(Error::Argument);
-  return Error::Ok;
 }
 
 Error Core::GetDisk(int disk, d88_disk_info* info) {

@@ -178,43 +178,10 @@ inline int64_t StoredSize(const DiskInfo& info) {
   return static_cast<uint32_t>(info.size);
 }
 
-// The public structs and the reader's, one field at a time, in one place:
-// inline, since a listing takes the step for each record.
-inline d88_record PublicRecord(const TrackRecord& record, int disk, int track,
-                               int index) {
-  d88_record out;
-  out.c = record.c;
-  out.h = record.h;
-  out.r = record.r;
-  out.n = record.n;
-  out.count = record.count;
-  out.density = record.density;
-  out.deleted = record.deleted;
-  out.status = record.status;
-  out.reserved = 0;
-  out.length = record.length;
-  out.index = index;
-  out.offset = static_cast<uint64_t>(record.offset);
-  out.disk = disk;
-  out.track = track;
-  return out;
-}
-
-inline TrackRecord ReaderRecord(const d88_record& record) {
-  TrackRecord out;
-  out.c = record.c;
-  out.h = record.h;
-  out.r = record.r;
-  out.n = record.n;
-  out.count = record.count;
-  out.density = record.density;
-  out.deleted = record.deleted;
-  out.status = record.status;
-  out.length = record.length;
-  out.offset = static_cast<int64_t>(record.offset);
-  return out;
-}
-
 }  // namespace d88
+
+// The steps of every operation, and the reads a scan takes record by
+// record, inline.
+#include "d88/core_inline.h"
 
 #endif  // D88_CORE_H_

@@ -22,15 +22,6 @@ void Core::KeepReport() {
   report.duplicate_sector = last.duplicateSector;
 }
 
-// Whether the record lies inside that disk the read itself tells.
-Error Core::TakeRecord(const d88_record& record, TrackRecord* out) {
-  if (record.index < 0 || record.offset > static_cast<uint64_t>(INT64_MAX) ||
-      SelectTrack(record.disk, record.track) != Error::Ok)
-    return Done(Error::Argument);
-  *out = ReaderRecord(record);
-  return Error::Ok;
-}
-
 Error Core::TrackRecords(int disk, int track, d88_record* records, int max,
                          int* count) {
   Begin();
@@ -94,39 +85,6 @@ Error Core::ReadSector(int disk, int track, int c, int h, int r, int n,
       !reader.FindRecord(track, c, h, r, n, &found))
     return Done(Error::NoSector);
   *got = static_cast<size_t>(read);
-  return Done(Error::Ok);
-}
-
-Error Core::ReadRecord(const d88_record& record, uint8_t* dest, size_t max,
-                       size_t* got) {
-  Begin();
-  report = {-1, -1, -1, -1};
-  *got = 0;
-  TrackRecord asked;
-  const Error taken = TakeRecord(record, &asked);
-  if (taken != Error::Ok) return taken;
-  int32_t length = 0;
-  const uint8_t* data = reader.RecordData(asked, Clamp(max), &length);
-  if (length < 0) return Done(Error::Argument);
-  if (length > 0) std::memcpy(dest, data, static_cast<size_t>(length));
-  *got = static_cast<size_t>(length);
-  return Done(Error::Ok);
-}
-
-Error Core::RecordData(const d88_record& record, const void** data,
-                       size_t* length) {
-  Begin();
-  report = {-1, -1, -1, -1};
-  *data = nullptr;
-  *length = 0;
-  TrackRecord asked;
-  const Error taken = TakeRecord(record, &asked);
-  if (taken != Error::Ok) return taken;
-  int32_t got = 0;
-  const uint8_t* bytes = reader.RecordData(asked, INT32_MAX, &got);
-  if (got < 0) return Done(Error::Argument);
-  *data = bytes;
-  *length = static_cast<size_t>(got);
   return Done(Error::Ok);
 }
 
