@@ -2,13 +2,12 @@
 // other sectors, merged by d88_merge, beside reading every record of the
 // five once through d88_read_track. Goal: the merge at most 3 times that.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "d88/d88.h"
 
 namespace {
@@ -42,10 +41,8 @@ void MakeDumps() {
       records[d % 16].status = 0xB0;
       d88_set_track(image, disk, track, records, pointers, 16);
     }
-    paths.push_back((std::filesystem::temp_directory_path() /
-                     ("d88_merge_bench." + std::to_string(::getpid()) + "." +
-                      std::to_string(d) + ".d88"))
-                        .string());
+    paths.push_back(
+        bench::TempPath("d88_merge_bench_" + std::to_string(d)).string());
     d88_save(image, paths.back().c_str());
     d88_close(image);
   }

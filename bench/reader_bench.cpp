@@ -8,8 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,18 +15,18 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_common.h"
 #include "d88/d88.h"
 #include "d88/d88_image.h"
 #include "image_builder.h"
 
 namespace {
 
-// A file of this process alone: runs of the benchmark side by side do not
-// overwrite each other's images.
-std::filesystem::path TempPath(const char* stem) {
-  return std::filesystem::temp_directory_path() /
-         (std::string(stem) + "." + std::to_string(::getpid()) + ".d88");
-}
+using bench::Clock;
+using bench::Median;
+using bench::MedianTime;
+using bench::Seconds;
+using bench::TempPath;
 
 void BM_RecordStep(benchmark::State& state) {
   const int decoys = static_cast<int>(state.range(0));
@@ -117,17 +115,6 @@ size_t ReadOnce(const char* path, std::vector<uint8_t>& buffer) {
   return done;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 void BM_ReadFileOnce(benchmark::State& state) {
   const std::string path = Whole().path.string();
   std::vector<uint8_t>& buffer = FileBuffer();
@@ -162,14 +149,9 @@ void RunScan(benchmark::State& state, Scan scan) {
   const double spent = Seconds(begun);
   const std::string path = Whole().path.string();
   std::vector<uint8_t>& buffer = FileBuffer();
-  std::vector<double> reads;
-  const Clock::time_point from = Clock::now();
-  while (reads.size() < 20 || Seconds(from) < spent / 2) {
-    const Clock::time_point start = Clock::now();
+  const double read = MedianTime(20, spent / 2, [&] {
     benchmark::DoNotOptimize(ReadOnce(path.c_str(), buffer));
-    reads.push_back(Seconds(start));
-  }
-  const double read = Median(reads);
+  });
   state.counters["ratio"] = Median(scans) / read;
   state.counters["read_ms"] = read * 1e3;
   benchmark::DoNotOptimize(total);

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_common.h"
 #include "d88/d88.h"
 
 namespace {
@@ -25,11 +25,11 @@ namespace {
 constexpr int Disks = 64;
 constexpr size_t RawSize = 1228800;  // 80 cylinders, 2 heads, 15 x 512
 
-// A file of this process alone: runs side by side do not share files.
-std::filesystem::path TempPath(const char* stem) {
-  return std::filesystem::temp_directory_path() /
-         (std::string(stem) + "." + std::to_string(::getpid()) + ".d88");
-}
+using bench::Clock;
+using bench::Median;
+using bench::MedianTime;
+using bench::Seconds;
+using bench::TempPath;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "save_bench: %s\n", what);
@@ -97,28 +97,12 @@ bool WriteOnce(const std::filesystem::path& path,
          (!renamed || std::rename(temporary.c_str(), name.c_str()) == 0);
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 // The median of plain writes back to back, for `seconds` (at least 10).
 double MedianWrite(bool renamed, double seconds) {
   const SaveImage& image = Image();
-  std::vector<double> writes;
-  const Clock::time_point from = Clock::now();
-  while (writes.size() < 10 || Seconds(from) < seconds) {
-    const Clock::time_point start = Clock::now();
+  return MedianTime(10, seconds, [&] {
     if (!WriteOnce(image.plain, image.bytes, renamed)) Fail("write() failed");
-    writes.push_back(Seconds(start));
-  }
-  return Median(writes);
+  });
 }
 
 // Times `save` and then, in the same sitting, plain writes of each kind

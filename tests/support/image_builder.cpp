@@ -12,6 +12,7 @@ namespace d88test {
 namespace {
 
 constexpr int IdTrack = 75;
+constexpr size_t OlderHeaderSize = 672;
 
 const std::vector<uint8_t> SystemSignature = {0x00, 0x00, 0xFC,
                                               0x06, 0x00, 0x00};
@@ -47,6 +48,20 @@ void PutLE16(uint8_t* p, uint16_t value) {
 void PutLE32(uint8_t* p, int32_t value) {
   const uint32_t u = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// The disk `bytes` (a 688-byte header first) in the older layout: its
+// header cut to 672 bytes, every track offset and the size 16 less.
+void ToOlderHeader(std::vector<uint8_t>& bytes) {
+  const auto lower = [&bytes](size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t{bytes[at + i]} << (8 * i);
+    if (value != 0) PutLE32(&bytes[at], static_cast<int32_t>(value - 16));
+  };
+  lower(0x1C);
+  for (int t = 0; t < 160; ++t) lower(0x20 + 4 * t);
+  // Entries 160 to 163 go: the first record's bytes take their place.
+  bytes.erase(bytes.begin() + OlderHeaderSize, bytes.begin() + HeaderSize);
 }
 
 void PlaceSignature(Disk& disk, Kind kind) {
@@ -205,7 +220,11 @@ std::vector<uint8_t> ImageBuilder::Build(
     std::vector<uint8_t> bytes(HeaderSize, 0);
     std::copy(disk.name.begin(), disk.name.end(), bytes.begin());
     bytes[0x1B] = disk.mediaType;
-    for (const auto& [track, records] : disk.tracks) {
+    std::vector<int> order = disk.trackOrder;
+    if (order.empty())
+      for (const auto& entry : disk.tracks) order.push_back(entry.first);
+    for (int track : order) {
+      const std::vector<SectorRecord>& records = disk.tracks.at(track);
       if (track >= 0 && track < TrackCount)
         PutLE32(&bytes[0x20 + 4 * track], static_cast<int32_t>(bytes.size()));
       for (const SectorRecord& record : records) {
@@ -221,11 +240,19 @@ std::vector<uint8_t> ImageBuilder::Build(
         bytes.insert(bytes.end(), header, header + RecordHeaderSize);
         bytes.insert(bytes.end(), record.data.begin(), record.data.end());
       }
+      const auto gap = disk.gapBehind.find(track);
+      if (gap != disk.gapBehind.end())
+        bytes.insert(bytes.end(), gap->second, 0xEE);
     }
     for (const auto& [track, offset] : disk.trackOffsetOverrides)
       PutLE32(&bytes[0x20 + 4 * track], offset);
     PutLE32(&bytes[0x1C],
             disk.sizeField.value_or(static_cast<int32_t>(bytes.size())));
+    if (disk.olderHeader) {
+      ToOlderHeader(bytes);
+      for (auto& [track, starts] : where.records)
+        for (size_t& start : starts) start -= HeaderSize - OlderHeaderSize;
+    }
     where.size = bytes.size();
     image.insert(image.end(), bytes.begin(), bytes.end());
     if (layout != nullptr) layout->push_back(where);
@@ -237,17 +264,15 @@ void ShrinkSize(std::vector<uint8_t>& image, size_t size) {
   if (size < image.size()) image.resize(size);
 }
 
+void RunPastDiskEnd(Disk& disk, int track, size_t bytes) {
+  SectorRecord& last = disk.tracks.at(track).back();
+  last.dataLength =
+      last.dataLength.value_or(static_cast<uint16_t>(last.data.size()));
+  last.data.resize(last.data.size() - bytes);
+}
+
 std::vector<uint8_t> OlderLayout(std::vector<uint8_t> image) {
-  constexpr size_t Older = 672;
-  const auto lower = [&image](size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t{image[at + i]} << (8 * i);
-    if (value != 0) PutLE32(&image[at], static_cast<int32_t>(value - 16));
-  };
-  lower(0x1C);
-  for (int t = 0; t < 160; ++t) lower(0x20 + 4 * t);
-  // Entries 160 to 163 go: the first record's bytes take their place.
-  image.erase(image.begin() + Older, image.begin() + HeaderSize);
+  ToOlderHeader(image);
   return image;
 }
 

@@ -35,13 +35,21 @@ struct SectorRecord {
 };
 
 // One disk: its header fields and its tracks, each a list of records in
-// file order. Tracks are laid out in index order behind the header.
+// file order. Tracks are laid out in index order behind the header, where
+// `trackOrder` names no other.
 struct Disk {
   std::array<uint8_t, 16> name{};
   uint8_t mediaType = 0;
   std::map<int, std::vector<SectorRecord>> tracks;
   std::optional<int32_t> sizeField;             // default: the disk's size
   std::map<int, int32_t> trackOffsetOverrides;  // track table entries
+  // Layouts other than the canonical one, which the header's fields and
+  // table follow.
+  std::vector<int> trackOrder;      // the tracks in file order, each once
+  std::map<int, size_t> gapBehind;  // bytes of 0xEE behind a track's records
+  // The older layout's 672-byte header, without the table's entries for
+  // tracks 160 to 163.
+  bool olderHeader = false;
 
   void SetName(const std::string& text);
   // Adds sectors 1 to 16 of 256 bytes to `track` (cylinder track / 2, head
@@ -92,6 +100,11 @@ class ImageBuilder {
 
 // Damage to a built image.
 void ShrinkSize(std::vector<uint8_t>& image, size_t size);
+
+// Damage to a disk before it is built: the last record of `track`, the
+// disk's last, loses the last `bytes` of its data but not from its length
+// field, which then reaches that far past the disk's end.
+void RunPastDiskEnd(Disk& disk, int track, size_t bytes);
 
 // The one-disk image `image` (688-byte header) in the older layout: its
 // header cut to 672 bytes, every track offset and the size 16 less.
