@@ -73,7 +73,8 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
   for (int other = 0; scene.known && other < scene.disk; ++other) {
     d88_disk_info earlier;
     Check(d88_get_disk(image, other, &earlier) == 1);
-    scene.overlapped |= earlier.offset + 688 > scene.info.offset;
+    scene.overlapped |=
+        earlier.offset + D88_DISK_HEADER_SIZE > scene.info.offset;
   }
   if (scene.known) ListDisk(image, scene.disk, listing);
   if (scene.disks > 0) {
@@ -131,7 +132,7 @@ void CheckMerge(d88_image* a, d88_image* b, bool same) {
   d88_merge_sector sector;
   for (int i = 0; d88_merge_entry(report, i, &sector); ++i) {
     Check(sector.disk >= 0 && sector.disk < d88_disk_count(a) &&
-          sector.track >= 0 && sector.track < 164);
+          sector.track >= 0 && sector.track < D88_MAX_TRACKS);
     Check(sector.taken >= 0 && sector.taken < 2 && (sector.good >> 2) == 0);
     switch (sector.what) {
       case D88_MERGE_MENDED:

@@ -32,7 +32,7 @@ void CheckReads(const uint8_t* bytes, size_t size) {
   d88_image* image = d88_open_memory(bytes, size);
   Check(image != nullptr);
   const int disks = d88_disk_count(image);
-  Check(disks >= 0 && disks <= 64);
+  Check(disks >= 0 && disks <= D88_MAX_DISKS);
   for (int disk = -1; disk <= disks; ++disk) {
     d88_disk_info info;
     const int known = d88_get_disk(image, disk, &info);
@@ -42,7 +42,7 @@ void CheckReads(const uint8_t* bytes, size_t size) {
       continue;
     }
     Check(std::memchr(info.name, 0, sizeof info.name) != nullptr);
-    Check(info.header_size == 688 || info.header_size == 672);
+    Check(info.header_size == D88_DISK_HEADER_SIZE || info.header_size == 672);
     // Each disk behind the one before, by its size field as stored.
     if (disk > 0) {
       d88_disk_info previous;
@@ -50,7 +50,7 @@ void CheckReads(const uint8_t* bytes, size_t size) {
             info.offset == previous.offset + previous.size);
     }
     const uint64_t end = info.offset + info.size;
-    for (int track = 0; track < 164; ++track) {
+    for (int track = 0; track < D88_MAX_TRACKS; ++track) {
       const int count = d88_track_records(image, disk, track, records, 512);
       Check(count >= 0);
       if (count == 0) Check(d88_error(image) != D88_OK);
@@ -137,10 +137,11 @@ bool Same(const Bytes& a, size_t at, const uint8_t* b, size_t size) {
 
 bool Canonical(d88_image* image, int disk) {
   d88_disk_info info;
-  if (!d88_get_disk(image, disk, &info) || info.header_size != 688)
+  if (!d88_get_disk(image, disk, &info) ||
+      info.header_size != D88_DISK_HEADER_SIZE)
     return false;
-  uint64_t at = 688;
-  for (int track = 0; track < 164; ++track) {
+  uint64_t at = D88_DISK_HEADER_SIZE;
+  for (int track = 0; track < D88_MAX_TRACKS; ++track) {
     const uint32_t offset = d88_track_offset(image, disk, track);
     if (offset == 0) continue;
     if (offset != at) return false;
@@ -167,7 +168,7 @@ void CheckAround(const Bytes& before, const Bytes& after, uint64_t offset,
 void ListDisk(d88_image* image, int disk, DiskListing& out) {
   out.records.clear();
   out.data.clear();
-  for (int track = 0; track < 164; ++track) {
+  for (int track = 0; track < D88_MAX_TRACKS; ++track) {
     out.first[track] = out.records.size();
     const int count = d88_track_records(image, disk, track, records, 512);
     for (int i = 0; i < count && i < 512; ++i) {
@@ -178,12 +179,12 @@ void ListDisk(d88_image* image, int disk, DiskListing& out) {
       if (length > 0) out.data.insert(out.data.end(), bytes, bytes + length);
     }
   }
-  out.first[164] = out.records.size();
+  out.first[D88_MAX_TRACKS] = out.records.size();
 }
 
 void CheckKept(d88_image* image, int disk, const DiskListing& before,
                int skip) {
-  for (int track = 0; track < 164; ++track) {
+  for (int track = 0; track < D88_MAX_TRACKS; ++track) {
     if (track == skip) continue;
     const size_t from = before.first[track];
     const int listed = static_cast<int>(before.first[track + 1] - from);

@@ -92,7 +92,8 @@ bool ApplyCopyDisk(const Scene& scene, Choices& choose) {
   // Where a copy can be had, it is.
   const size_t sourceSize =
       copySource == scene.image ? scene.before.size() : scene.size;
-  if (given && there && scene.disks < 64 && copied.size >= 688 &&
+  if (given && there && scene.disks < D88_MAX_DISKS &&
+      copied.size >= D88_DISK_HEADER_SIZE &&
       copied.offset + copied.size <= sourceSize &&
       scene.lastEnd <= scene.before.size() &&
       (scene.disks == 0 || scene.lastEnd > 0))
@@ -129,7 +130,7 @@ bool ApplyAddDisk(const Scene& scene, Choices& choose) {
       d88_add_disk(scene.image, unnamed ? nullptr : d.name, d.media, d.protect);
   const bool ok = index >= 0;
   if (ok) Check(index == scene.disks);
-  if (length <= 16 && d.media < 256 && scene.disks < 64 &&
+  if (length <= 16 && d.media < 256 && scene.disks < D88_MAX_DISKS &&
       scene.lastEnd <= scene.before.size() &&
       (scene.disks == 0 || scene.lastEnd > 0))
     Check(ok || d88_error(scene.image) == D88_ERR_MEMORY);
@@ -138,16 +139,16 @@ bool ApplyAddDisk(const Scene& scene, Choices& choose) {
 
 void CheckAddDisk(const Scene& scene, const Bytes& after, d88_image* saved) {
   const NewDisk& d = newDisk;
-  uint8_t header[688] = {};
+  uint8_t header[D88_DISK_HEADER_SIZE] = {};
   std::memcpy(header, d.name, std::strlen(d.name));
   header[0x1A] = d.protect != 0 ? 0x10 : 0;
   header[0x1B] = static_cast<uint8_t>(d.media);
-  header[0x1C] = 688 & 0xFF;
-  header[0x1D] = 688 >> 8;
-  Check(after.size() == scene.lastEnd + 688);
+  header[0x1C] = D88_DISK_HEADER_SIZE & 0xFF;
+  header[0x1D] = D88_DISK_HEADER_SIZE >> 8;
+  Check(after.size() == scene.lastEnd + D88_DISK_HEADER_SIZE);
   Check(
       Same(after, 0, scene.before.data(), static_cast<size_t>(scene.lastEnd)));
-  Check(Same(after, scene.lastEnd, header, 688));
+  Check(Same(after, scene.lastEnd, header, D88_DISK_HEADER_SIZE));
   Check(d88_disk_count(saved) == scene.disks + 1 &&
         Canonical(saved, scene.disks));
 }

@@ -24,12 +24,12 @@ bool ApplyWriteSector(const Scene& scene, Choices& choose) {
   SectorWrite& w = sectorWrite;
   w = {};
   // A record of some track, or an ID no track may hold.
-  w.track = choose.Below(164);
+  w.track = choose.Below(D88_MAX_TRACKS);
   int count = 0;
-  for (int step = 0; step < 164 && scene.known; ++step) {
+  for (int step = 0; step < D88_MAX_TRACKS && scene.known; ++step) {
     count = d88_track_records(scene.image, scene.disk, w.track, records, 512);
     if (count > 0) break;
-    w.track = (w.track + 1) % 164;
+    w.track = (w.track + 1) % D88_MAX_TRACKS;
   }
   if (count > 0 && choose.Below(8) != 0) {
     const int pick = choose.Below(count < 512 ? count : 512);
@@ -78,7 +78,7 @@ void CheckWriteSector(const Scene& scene, const Bytes& after,
                       d88_image* saved) {
   const SectorWrite& w = sectorWrite;
   const Bytes& before = scene.before;
-  Check(scene.known && scene.info.size >= 688);
+  Check(scene.known && scene.info.size >= D88_DISK_HEADER_SIZE);
   CheckAround(before, after, scene.info.offset, scene.info.size);
   Check(d88_disk_count(saved) == scene.disks);
   CheckSectorReads(scene.image, scene.disk, w);
@@ -177,7 +177,8 @@ void ChooseRecord(const Scene& scene, Choices& choose, int i) {
 
 bool ApplySetTrack(const Scene& scene, Choices& choose) {
   TrackSet& set = trackSet;
-  set.track = choose.Below(16) == 0 ? 164 : choose.Below(164);
+  set.track =
+      choose.Below(16) == 0 ? D88_MAX_TRACKS : choose.Below(D88_MAX_TRACKS);
   set.count = choose.Below(16) == 0 ? choose.Below(65) : choose.Below(9);
   for (int i = 0; i < set.count; ++i) ChooseRecord(scene, choose, i);
   const int given = choose.Below(32) == 0 ? -1 : set.count;
@@ -221,7 +222,7 @@ void CheckTrackAsSet(d88_image* image, int disk) {
 
 void CheckSetTrack(const Scene& scene, const Bytes& after, d88_image* saved) {
   const TrackSet& set = trackSet;
-  Check(scene.known && scene.info.size >= 688);
+  Check(scene.known && scene.info.size >= D88_DISK_HEADER_SIZE);
   CheckAround(scene.before, after, scene.info.offset, scene.info.size);
   Check(d88_disk_count(saved) == scene.disks);
   CheckTrackAsSet(scene.image, scene.disk);
@@ -241,7 +242,7 @@ struct Format {
 
 bool ApplyFormatDisk(const Scene& scene, Choices& choose) {
   Format& f = format;
-  f.tracks = 1 + choose.Below(164);
+  f.tracks = 1 + choose.Below(D88_MAX_TRACKS);
   f.sectors = 1 + choose.Below(255);
   f.n = choose.Below(9);
   f.density = choose.Below(4) == 0 ? choose.Byte() : 0x40 * choose.Below(2);
@@ -277,12 +278,12 @@ bool ApplyFormatDisk(const Scene& scene, Choices& choose) {
 
 void CheckFormatDisk(const Scene& scene, const Bytes& after, d88_image* saved) {
   const Format& f = format;
-  Check(scene.known && scene.info.size >= 688);
+  Check(scene.known && scene.info.size >= D88_DISK_HEADER_SIZE);
   CheckAround(scene.before, after, scene.info.offset, scene.info.size);
   Check(d88_disk_count(saved) == scene.disks && Canonical(saved, scene.disk));
   const bool single = scene.info.media == 0x30 || scene.info.media == 0x40;
   const size_t length = size_t{128} << f.n;
-  for (int t = 0; t < 164; ++t) {
+  for (int t = 0; t < D88_MAX_TRACKS; ++t) {
     const int count = d88_track_records(saved, scene.disk, t, records, 512);
     Check(count == (t < f.tracks ? f.sectors : 0));
     for (int i = 0; i < count; ++i) {
