@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "d88/core.h"
-
 namespace d88 {
 
 // Every call takes these steps: inline, as a scan makes a call a record.

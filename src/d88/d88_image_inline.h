@@ -3,8 +3,6 @@
 #ifndef D88_D88_IMAGE_INLINE_H_
 #define D88_D88_IMAGE_INLINE_H_
 
-#include "d88/d88_image.h"
-
 namespace d88 {
 
 inline const uint8_t* D88Image::SectorHeaderAt(int64_t position, WalkEnd* end) {

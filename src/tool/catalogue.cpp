@@ -42,15 +42,15 @@ const FileEntry CampaignFileTable[] = {
 
 // In the order of DiskKind, which KindRow counts on.
 const DiskKindRow DiskKinds[DiskKindCount] = {
-    {DiskKind::System, DiskFinding::System, SystemDiskSignature,
-     sizeof SystemDiskSignature, MessageId::SystemDiskMessage, "system",
-     &DriverFile, DriverName, SystemNameFormat, SystemFileTable},
-    {DiskKind::Scenario, DiskFinding::Scenario, ScenarioDiskSignature,
-     sizeof ScenarioDiskSignature, MessageId::ScenarioDiskMessage, "scenario",
-     nullptr, nullptr, ScenarioNameFormat, ScenarioFileTable},
-    {DiskKind::Campaign, DiskFinding::Campaign, CampaignDiskSignature,
-     sizeof CampaignDiskSignature, MessageId::CampaignDiskMessage, "campaign",
-     nullptr, nullptr, CampaignNameFormat, CampaignFileTable},
+    {DiskKind::System, SystemDiskSignature, sizeof SystemDiskSignature,
+     MessageId::SystemDiskMessage, "system", &DriverFile, DriverName,
+     SystemNameFormat, SystemFileTable},
+    {DiskKind::Scenario, ScenarioDiskSignature, sizeof ScenarioDiskSignature,
+     MessageId::ScenarioDiskMessage, "scenario", nullptr, nullptr,
+     ScenarioNameFormat, ScenarioFileTable},
+    {DiskKind::Campaign, CampaignDiskSignature, sizeof CampaignDiskSignature,
+     MessageId::CampaignDiskMessage, "campaign", nullptr, nullptr,
+     CampaignNameFormat, CampaignFileTable},
 };
 
 const DiskKindRow& KindRow(DiskKind kind) {

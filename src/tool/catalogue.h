@@ -13,13 +13,11 @@ enum class DiskKind { System, Scenario, Campaign };
 constexpr int32_t DiskKindCount = 3;
 
 // What a disk's identification sector showed, as the walk's observer is
-// told it (walk_observer.h): the kind it makes, or why it makes none.
+// told it (walk_observer.h): the kind it makes, as the value of its
+// DiskKind (FindingOf), or one of these, why it makes none.
 enum class DiskFinding {
-  System,
-  Scenario,
-  Campaign,
-  NoIdSector,  // the sector is not on the disk, or not whole
-  OtherBytes,  // it is there, with none of the three signatures
+  NoIdSector = DiskKindCount,  // the sector is not on the disk, or not whole
+  OtherBytes,                  // it is there, with none of the three signatures
 };
 
 // Every track of the three disks numbers its sectors 1 to 16.
@@ -65,7 +63,6 @@ extern const FileEntry CampaignFileTable[];
 // a disk of it, and how a front end names it.
 struct DiskKindRow {
   DiskKind kind;
-  DiskFinding finding;  // as the observer is told of the disk
   // The first bytes of the identification sector that make the kind.
   const uint8_t* signature;
   int32_t signatureSize;

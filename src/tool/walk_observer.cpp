@@ -20,16 +20,13 @@ WalkObserver& Observer() { return *current; }
 
 bool HasObserver() { return current != &silent; }
 
-DiskFinding FindingOf(DiskKind kind) { return KindRow(kind).finding; }
+DiskFinding FindingOf(DiskKind kind) { return static_cast<DiskFinding>(kind); }
 
 bool KindOf(DiskFinding finding, DiskKind* kind) {
-  for (const DiskKindRow& row : DiskKinds) {
-    if (row.finding == finding) {
-      *kind = row.kind;
-      return true;
-    }
-  }
-  return false;
+  const int32_t value = static_cast<int32_t>(finding);
+  if (value < 0 || value >= DiskKindCount) return false;
+  *kind = static_cast<DiskKind>(value);
+  return true;
 }
 
 }  // namespace tool

@@ -16,28 +16,24 @@ namespace {
 TEST(CatalogueTest, EachKindHasItsOwnRow) {
   struct Case {
     tool::DiskKind kind;
-    tool::DiskFinding finding;
     const char* accountName;
     tool::MessageId message;
   };
   const Case cases[] = {
-      {tool::DiskKind::System, tool::DiskFinding::System, "system",
-       tool::MessageId::SystemDiskMessage},
-      {tool::DiskKind::Scenario, tool::DiskFinding::Scenario, "scenario",
+      {tool::DiskKind::System, "system", tool::MessageId::SystemDiskMessage},
+      {tool::DiskKind::Scenario, "scenario",
        tool::MessageId::ScenarioDiskMessage},
-      {tool::DiskKind::Campaign, tool::DiskFinding::Campaign, "campaign",
+      {tool::DiskKind::Campaign, "campaign",
        tool::MessageId::CampaignDiskMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.accountName);
     const tool::DiskKindRow& row = tool::KindRow(c.kind);
     EXPECT_EQ(row.kind, c.kind);
-    EXPECT_EQ(row.finding, c.finding);
     EXPECT_EQ(std::string(row.accountName), c.accountName);
     EXPECT_EQ(row.message, c.message);
-    EXPECT_EQ(tool::FindingOf(c.kind), c.finding);
     tool::DiskKind kind = tool::DiskKind::System;
-    ASSERT_TRUE(tool::KindOf(c.finding, &kind));
+    ASSERT_TRUE(tool::KindOf(tool::FindingOf(c.kind), &kind));
     EXPECT_EQ(kind, c.kind);
 
     // The signature, and nothing else, makes the kind; with its last byte
