@@ -64,10 +64,15 @@ class Core {
   // The sector the latest operation's failure lies in: false for none.
   bool FaultSector(d88_record* out) const;
 
+  // Disks, their headers and their tracks' offsets (d88_get_disk, ...):
+  // Error::Argument for no such disk or track.
   Error GetDisk(int disk, d88_disk_info* info);
   Error DiskHeader(int disk, uint8_t* header);
   Error TrackOffset(int disk, int track, uint32_t* offset);
 
+  // The reads (d88_track_records, d88_find_sector, d88_read_sector, ...):
+  // Error::NoSector where the track holds no such record, the count or the
+  // bytes delivered in `count`, `got` or `length` whatever the result.
   Error TrackRecords(int disk, int track, d88_record* records, int max,
                      int* count);
   Error FindSector(int disk, int c, int h, int r, d88_record* out);
@@ -87,8 +92,12 @@ class Core {
     return Done(Error::Argument);
   }
 
+  // Checks the whole image, writing at most `max` of its findings; a cut
+  // file is what the findings tell of, a failed read Error::Io.
   Error Check(d88_finding* findings, int max, int* count);
 
+  // The edits (d88_add_disk, d88_format_disk, ...): on a failure the
+  // image is as it was; an index of -1 for a disk not added.
   Error AddDisk(const char* name, int media, int writeProtected, int* index);
   Error FormatDisk(int disk, int tracks, int sectors, int n, int density,
                    int fill);
@@ -110,6 +119,8 @@ class Core {
   // The image's bytes into `dest` (room for `max`), their size in `size`.
   Error SaveMemory(uint8_t* dest, size_t max, size_t* size);
 
+  // Raw images and a disk's content (d88_add_raw_disk, d88_disk_raw,
+  // d88_disk_content): Error::Geometry with the sector at fault named.
   Error AddRawDisk(const uint8_t* bytes, size_t size, const char* name,
                    int* index);
   Error DiskRaw(int disk, uint8_t* dest, size_t max, size_t* size);
@@ -129,11 +140,14 @@ class Core {
 
  private:
   Error SelectTrack(int disk, int track);
-  // Reads the bytes of `record` with room for `max`, on its disk.
+  // The reader's record for `record` (its offset and length), its disk
+  // selected: Error::Argument where it names no disk or track of the image.
+  // Whether it lies inside that disk the read itself tells.
   Error TakeRecord(const d88_record& record, TrackRecord* out);
   void KeepReport();
 
-  // Edits (disk_rewrite.cpp): the image's bytes made an edit of their own.
+  // Edits (disk_rewrite.cpp): the image's bytes made an edit of their own
+  // (a file's read in), which the reader then reads afresh after each one.
   Error StartEditing();
   void Reread();
   Error EditableDisk(int disk, DiskInfo* info);
@@ -146,6 +160,8 @@ class Core {
   bool CopyRecord(const TrackRecord& record, DiskBuilder& builder);
   // What ends a walk over `list` where its own counts do not.
   void EndWalk(const RecordList& list, DiskBuilder& builder);
+  // The track writer of WriteSector: the record at the offset given with
+  // its new data, the others copied.
   static bool WriteNewData(Core& core, int32_t track, DiskBuilder& builder,
                            void* context);
 

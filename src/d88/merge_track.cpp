@@ -1,7 +1,6 @@
 // Merging one track of several dumps.
 #include "d88/merge_track.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace d88 {
