@@ -55,5 +55,23 @@ TEST(MessageTableTest, EveryRowFitsHowItIsWritten) {
   }
 }
 
+// The page's account gives these beside the Japanese.
+TEST(MessageTableTest, EachRecognitionHasItsKindsEnglish) {
+  const struct {
+    tool::MessageId id;
+    const char* english;
+  } cases[] = {
+      {tool::MessageId::SystemDiskMessage, "The system disk was recognised.\n"},
+      {tool::MessageId::ScenarioDiskMessage,
+       "The scenario disk was recognised.\n"},
+      {tool::MessageId::CampaignDiskMessage,
+       "The campaign disk was recognised.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(std::string(tool::MessageOf(c.id).english), c.english);
+  }
+}
+
 }  // namespace
 }  // namespace d88test
