@@ -31,9 +31,21 @@ int RunCheck(const Invocation& invocation) {
   const char* path = invocation.operands[0];
   ImageHandle image = OpenImage(path);
   if (!image) return StatusFailed;
+  // Counted, then listed; a read that fails in either is the only news,
+  // never findings that were not found.
   const int count = d88_check(image.get(), nullptr, 0);
   std::vector<d88_finding> findings(static_cast<size_t>(count > 0 ? count : 0));
-  if (count > 0) d88_check(image.get(), findings.data(), count);
+  if (d88_error(image.get()) == D88_OK && count > 0) {
+    const int listed = d88_check(image.get(), findings.data(), count);
+    findings.resize(
+        static_cast<size_t>(listed >= 0 && listed < count ? listed : count));
+  }
+  if (d88_error(image.get()) != D88_OK) {
+    Complain(path, "cannot check it: %s", ErrorText(image.get()));
+    return StatusFailed;
+  }
+  const int read = ReadStatus(image.get(), path);
+  if (read != StatusOk) return read;
   if (invocation.json) std::printf("{\"findings\": [");
   for (size_t i = 0; i < findings.size(); ++i) {
     const d88_finding& f = findings[i];
@@ -51,8 +63,6 @@ int RunCheck(const Invocation& invocation) {
     }
   }
   if (invocation.json) std::printf("]}\n");
-  const int read = ReadStatus(image.get(), path);
-  if (read != StatusOk) return read;
   return findings.empty() ? StatusOk : StatusFound;
 }
 
