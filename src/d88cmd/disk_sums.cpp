@@ -2,11 +2,15 @@
 // content, each hashed.
 #include "d88cmd/disk_sums.h"
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "archives/crc32.h"
 #include "d88cmd/image_files.h"
 #include "d88cmd/report.h"
+#include "platform/file.h"
+#include "platform/threads.h"
 
 namespace d88cmd {
 
@@ -16,7 +20,111 @@ void AddToSha1(const void* bytes, size_t size, void* context) {
   static_cast<platform::Sha1*>(context)->Add(bytes, size);
 }
 
+// The text of a sum that cannot be had, as Complain would give it after
+// the file's name.
+std::string Trouble(int disk, const char* what, const char* why) {
+  char text[160];
+  std::snprintf(text, sizeof text, "disk %d: %s%s%s", disk + 1, what,
+                why != nullptr ? ": " : "", why != nullptr ? why : "");
+  return text;
+}
+
+struct SumsOf {
+  const uint8_t* bytes;
+  size_t size;
+  std::vector<DiskSums>* sums;
+  std::vector<std::string>* troubles;  // one a task
+};
+
+// Task 2d hashes disk d's bytes as stored, task 2d + 1 its content: the
+// two halves of a disk's work, each on its own handle.
+void SumTask(int32_t task, void* context) {
+  const SumsOf& of = *static_cast<const SumsOf*>(context);
+  const int disk = task / 2;
+  DiskSums& sums = (*of.sums)[static_cast<size_t>(disk)];
+  std::string& trouble = (*of.troubles)[static_cast<size_t>(task)];
+  d88_image* image = d88_open_memory(of.bytes, of.size);
+  if (image == nullptr) {
+    trouble =
+        Trouble(disk, "cannot read its bytes", d88_error_text(D88_ERR_MEMORY));
+    return;
+  }
+  if (task % 2 == 1) {
+    platform::Sha1 sha1;
+    if (!d88_disk_content(image, disk, AddToSha1, &sha1))
+      trouble = Trouble(disk, "cannot read its content",
+                        d88_error_text(d88_error(image)));
+    else if (!sha1.Finish(sums.contentSha1))
+      trouble = Trouble(disk, "the system cannot compute SHA-1", nullptr);
+    d88_close(image);
+    return;
+  }
+  // The disk's bytes from its offset to its offset plus its size field, as
+  // a copy of it alone saves them: refused for a size below a header's and
+  // for a disk that the file ends inside, as the copy is.
+  d88_disk_info info;
+  int refused = D88_OK;
+  if (!d88_get_disk(image, disk, &info))
+    refused = d88_error(image);
+  else if (info.size < D88_DISK_HEADER_SIZE)
+    refused = D88_ERR_ARGUMENT;
+  else if (info.offset > of.size || of.size - info.offset < info.size)
+    refused = D88_ERR_TRUNCATED;
+  d88_close(image);
+  if (refused != D88_OK) {
+    trouble = Trouble(disk, "cannot read its bytes", d88_error_text(refused));
+    return;
+  }
+  const uint8_t* stored = of.bytes + info.offset;
+  platform::Sha1 sha1;
+  sha1.Add(stored, info.size);
+  if (!sha1.Finish(sums.sha1)) {
+    trouble = Trouble(disk, "the system cannot compute SHA-1", nullptr);
+    return;
+  }
+  sums.crc32 = archives::Crc32(0, stored, info.size);
+}
+
 }  // namespace
+
+bool ReadImageBytes(const char* path, size_t limit,
+                    std::vector<uint8_t>* bytes) {
+  std::vector<platform::PathChar> native(std::strlen(path) + 1);
+  if (!platform::PathFromUtf8(path, native.data(), native.size())) return false;
+  int64_t size = 0;
+  const platform::FileHandle file =
+      platform::OpenForReading(native.data(), &size);
+  if (file == platform::NoFile) return false;
+  bool ok = size >= 0 && static_cast<uint64_t>(size) <= limit;
+  if (ok) bytes->resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (ok && done < bytes->size()) {
+    const size_t want = bytes->size() - done;
+    const int32_t step =
+        want > 0x40000000 ? 0x40000000 : static_cast<int32_t>(want);
+    int32_t got = 0;
+    ok = platform::ReadAt(file, static_cast<int64_t>(done),
+                          bytes->data() + done, step, &got) &&
+         got == step;
+    done += static_cast<size_t>(got > 0 ? got : 0);
+  }
+  platform::CloseFile(file);
+  return ok;
+}
+
+void SumDisks(const uint8_t* bytes, size_t size, int disks,
+              std::vector<DiskSums>* sums) {
+  const size_t count = static_cast<size_t>(disks > 0 ? disks : 0);
+  sums->assign(count, DiskSums());
+  std::vector<std::string> troubles(2 * count);
+  SumsOf of = {bytes, size, sums, &troubles};
+  platform::RunTasks(static_cast<int32_t>(2 * count),
+                     platform::ProcessorCount(), SumTask, &of);
+  // The bytes' trouble first, as SumDisk meets it first.
+  for (size_t d = 0; d < count; ++d)
+    (*sums)[d].trouble =
+        !troubles[2 * d].empty() ? troubles[2 * d] : troubles[2 * d + 1];
+}
 
 bool ContentSha1(d88_image* image, int disk, const char* path,
                  uint8_t digest[platform::Sha1Size]) {

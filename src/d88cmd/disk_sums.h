@@ -3,7 +3,10 @@
 #ifndef D88CMD_DISK_SUMS_H_
 #define D88CMD_DISK_SUMS_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "d88/d88.h"
 #include "platform/sha1.h"
@@ -14,6 +17,8 @@ struct DiskSums {
   uint8_t sha1[platform::Sha1Size] = {};
   uint32_t crc32 = 0;
   uint8_t contentSha1[platform::Sha1Size] = {};
+  // Why a sum could not be had, as SumDisk says it (empty when it could).
+  std::string trouble;
 };
 
 // The SHA-1 of disk `disk`'s content into `digest`; false, having said why
@@ -24,6 +29,20 @@ bool ContentSha1(d88_image* image, int disk, const char* path,
 // All three sums of disk `disk`; false, having said why naming `path`,
 // when one cannot be had (a cut disk has no bytes as stored).
 bool SumDisk(d88_image* image, int disk, const char* path, DiskSums* sums);
+
+// The bytes of the image file `path` into `bytes`, in one read, where it
+// is a file of a known size up to `limit`; false, saying nothing, where it
+// is not or a read fails (its disks are then hashed one by one).
+bool ReadImageBytes(const char* path, size_t limit,
+                    std::vector<uint8_t>* bytes);
+
+// The sums of each of the first `disks` disks of the image of `size` bytes
+// at `bytes` (read whole into memory, so that each disk's bytes as stored
+// are hashed where they lie), spread over the processors: `sums` gets one
+// entry a disk, in order, its `trouble` set where SumDisk would have said
+// why. Nothing is printed.
+void SumDisks(const uint8_t* bytes, size_t size, int disks,
+              std::vector<DiskSums>* sums);
 
 }  // namespace d88cmd
 

@@ -1,6 +1,7 @@
 // d88 hash: each disk's SHA-1 and CRC-32 as stored, and its content's
 // SHA-1, as text or JSON.
 #include <cstdio>
+#include <vector>
 
 #include "d88cmd/commands.h"
 #include "d88cmd/disk_sums.h"
@@ -10,16 +11,36 @@
 
 namespace d88cmd {
 
+namespace {
+
+// An image up to this size is read whole, once, and its disks hashed
+// where they lie, on every processor; a larger one disk by disk.
+constexpr size_t WholeReadLimit = size_t{1} << 30;
+
+}  // namespace
+
 int RunHash(const Invocation& invocation) {
   const char* path = invocation.operands[0];
   ImageHandle image = OpenImage(path);
   if (!image) return StatusFailed;
   int status = StatusOk;
   bool first = true;
+  const int disks = d88_disk_count(image.get());
+  std::vector<uint8_t> bytes;
+  std::vector<DiskSums> all;
+  const bool whole = ReadImageBytes(path, WholeReadLimit, &bytes);
+  if (whole) SumDisks(bytes.data(), bytes.size(), disks, &all);
   if (invocation.json) std::printf("{\"disks\": [");
-  for (int disk = 0; disk < d88_disk_count(image.get()); ++disk) {
+  for (int disk = 0; disk < disks; ++disk) {
     DiskSums sums;
-    if (!SumDisk(image.get(), disk, path, &sums)) {
+    if (whole) {
+      sums = all[static_cast<size_t>(disk)];
+      if (!sums.trouble.empty()) {
+        Complain(path, "%s", sums.trouble.c_str());
+        status = StatusFailed;
+        continue;
+      }
+    } else if (!SumDisk(image.get(), disk, path, &sums)) {
       status = StatusFailed;
       continue;
     }
