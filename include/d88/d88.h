@@ -348,7 +348,8 @@ D88_API int d88_add_raw_disk(d88_image* image, const void* bytes, size_t size,
 /* Disk `disk` as a raw image, into `dest` (room for `max`; NULL with `max`
  * 0 sizes it): returns its size (nothing written where `max` is below it),
  * or 0 with the error. The disk must hold a geometry of the table: tracks
- * 0 to cylinders * 2 - 1 present and no other, each with sectors 1 to S
+ * 0 to cylinders * 2 - 1 present and none beyond holding a record (a
+ * track whose walk finds none is passed over), each with sectors 1 to S
  * once each, every one of size code n and length 128 << n, none with a
  * failed status. Anything else is D88_ERR_GEOMETRY, with d88_error_sector
  * naming the first sector at fault (missing, doubled, failed or of another

@@ -7,7 +7,7 @@ import struct
 import pytest
 
 import d88
-from image_bytes import disk, track
+from image_bytes import disk, record, track
 
 
 @pytest.fixture
@@ -190,6 +190,19 @@ def test_a_disk_that_is_no_raw_image_names_its_sector(edit, r, missing):
     assert (at.disk, at.track, at.c, at.h, at.r, at.n) == (0, 21, 10, 1, r, 1)
     assert (at.index == -1) == missing
     assert f"track 21, sector C 10 H 1 R {r} N 1" in str(error)
+
+
+def test_tracks_that_hold_no_record_are_passed_over_beyond_the_layout():
+    tracks = {t: track(t) for t in range(80)}
+    raw = b"".join(r[16:] for t in range(80) for r in tracks[t])
+    for t in range(80, 84):
+        tracks[t] = [record(0, 0, 0, data=b"", count=0)]
+    assert d88.open_bytes(disk(tracks)).disk_raw(0) == raw
+    tracks[40] = [record(0, 0, 0, data=b"", count=0)]
+    with pytest.raises(d88.GeometryError) as raised:
+        d88.open_bytes(disk(tracks)).disk_raw(0)
+    at = raised.value.sector
+    assert (at.track, at.c, at.h, at.r, at.n) == (40, 20, 0, 1, 1)
 
 
 def test_the_content_hash_covers_the_sectors_alone(formatted):

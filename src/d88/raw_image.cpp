@@ -96,10 +96,15 @@ Error Core::DiskRaw(int disk, uint8_t* dest, size_t max, size_t* size) {
     return Done(Error::Geometry);
   };
   RecordList list;
-  // The layout from the tracks present and the first track's records.
+  // The layout from the tracks that hold a record and the first track's
+  // records. A track the table points at whose walk finds none (a record
+  // of count 0, as some images hold beyond a disk's last track) is
+  // not counted: beyond the layout's rows it is passed over. Each walk
+  // stops at the track's first record.
+  const auto first = [](const TrackRecord&, int32_t, void*) { return false; };
   int32_t tracks = 0;
   for (int32_t t = 0; t < MaxTracks; ++t)
-    if (reader.TrackInsideDisk(t)) tracks = t + 1;
+    if (reader.VisitTrackRecords(t, first, nullptr) > 0) tracks = t + 1;
   if (!ListTrack(reader, 0, &list)) return Done(Error::Memory);
   if (list.records.Count() == 0) return notRaw(0, 0, 0, 1, 0, -1);
   const RawGeometry* geometry =

@@ -1,7 +1,8 @@
 // Raw images and a disk's content through the C interface: every size of
-// the table goes in and comes back byte for byte, a disk that does not fit
-// a raw layout names its first sector at fault, and the content bytes
-// ignore what only the header or the record order holds.
+// the table goes in and comes back byte for byte, tracks that hold no
+// record are passed over beyond the layout, a disk that does not fit a raw
+// layout names its first sector at fault, and the content bytes ignore
+// what only the header or the record order holds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "d88/d88.h"
+#include "image_builder.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using d88test::Disk;
+using d88test::SectorRecord;
 
 Bytes Pattern(size_t size) {
   Bytes bytes(size);
@@ -128,6 +132,68 @@ TEST(D88CRaw, ADiskThatDoesNotFitNamesItsFirstSectorAtFault) {
     // A later call names none.
     EXPECT_EQ(d88_disk_count(image), 1);
     EXPECT_EQ(d88_error_sector(image, &fault), 0);
+    d88_close(image);
+  }
+}
+
+TEST(D88CRaw, TracksThatHoldNoRecordArePassedOverBeyondTheLayout) {
+  // A whole 2D disk, tracks 0 to 79 of 16 sectors of 256 bytes, whose table
+  // points tracks 80 to 83 at a record of count 0, at the disk's end or at
+  // nothing; a track of the rows that holds no record is still missing.
+  enum How { Full, CountZero, AtDiskEnd, Absent };
+  struct Case {
+    const char* what;
+    How beyond;  // tracks 80 to 83
+    int inside;  // a track of the rows
+    How insideHow;
+  } cases[] = {
+      {"a record of count 0 behind", CountZero, 0, Full},
+      {"the disk's end behind", AtDiskEnd, 0, Full},
+      {"nothing behind", Absent, 0, Full},
+      {"a record of count 0 inside", CountZero, 40, CountZero},
+      {"nothing inside", CountZero, 41, Absent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Disk disk;
+    disk.mediaType = 0x00;
+    for (int t = 0; t < 80; ++t) disk.AddStandardTrack(t);
+    // The sectors' data in cylinder, head and sector order.
+    Bytes raw;
+    for (int t = 0; t < 80; ++t)
+      for (int r = 1; r <= 16; ++r) {
+        const Bytes& data = disk.Find(t, r)->data;
+        raw.insert(raw.end(), data.begin(), data.end());
+      }
+    SectorRecord end;
+    end.sectorCount = 0;
+    if (c.insideHow == CountZero) disk.tracks[c.inside] = {end};
+    if (c.insideHow == Absent) disk.tracks.erase(c.inside);
+    for (int t = 80; t < 84; ++t)
+      if (c.beyond == CountZero) disk.tracks[t] = {end};
+    d88test::ImageBuilder builder;
+    Disk& built = builder.AddDisk(disk);
+    const int32_t diskEnd = static_cast<int32_t>(builder.Build().size());
+    for (int t = 80; t < 84; ++t)
+      if (c.beyond == AtDiskEnd) built.trackOffsetOverrides[t] = diskEnd;
+    const Bytes bytes = builder.Build();
+    d88_image* image = d88_open_memory(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr);
+    if (c.insideHow == Full) {
+      EXPECT_EQ(d88_disk_raw(image, 0, nullptr, 0), 327680u);
+      EXPECT_EQ(Raw(image, 0), raw);
+    } else {
+      EXPECT_EQ(d88_disk_raw(image, 0, nullptr, 0), 0u);
+      EXPECT_EQ(d88_error(image), D88_ERR_GEOMETRY);
+      d88_record fault;
+      ASSERT_EQ(d88_error_sector(image, &fault), 1);
+      EXPECT_EQ(fault.track, c.inside);
+      EXPECT_EQ(fault.c, c.inside / 2);
+      EXPECT_EQ(fault.h, c.inside % 2);
+      EXPECT_EQ(fault.r, 1);
+      EXPECT_EQ(fault.n, 1);
+      EXPECT_EQ(fault.index, -1);
+    }
     d88_close(image);
   }
 }
