@@ -81,6 +81,7 @@ void Change(d88_image* image, int track, int r,
   Write(image, track, t);
 }
 
+// The image's bytes as it saves them.
 Bytes Saved(d88_image* image) {
   Bytes bytes(d88_save_memory(image, nullptr, 0));
   EXPECT_EQ(d88_save_memory(image, bytes.data(), bytes.size()), bytes.size());
@@ -200,8 +201,8 @@ TEST(D88CMerge, ConflictsBadSectorsAndSectorsOnlyLaterDumpsHold) {
 }
 
 TEST(D88CMerge, AFailedCopyOfAnyNOrLengthLosesToAGoodOne) {
-  // Track 5, sector 3 of two dumps edited; the merged track is the clean
-  // one's unless `status` says otherwise.
+  // Track 5, sector 3 of two dumps edited; the merged track holds the
+  // clean dump's data but where the sector is bad in both.
   struct Case {
     const char* what;
     void (*damage)(std::vector<d88_image*>&);
