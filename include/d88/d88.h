@@ -373,18 +373,25 @@ D88_API int d88_disk_content(d88_image* image, int disk,
  * each track, every sector ID (C, H, R, N) that any dump holds is a
  * sector, and each dump that holds it gives one candidate: its first
  * record of that ID on the track. A candidate is good when its status is
- * 0x00 or 0x10, unless its dump holds that ID again on the track with
- * other data. Where the good candidates agree, that copy is taken (the
- * earliest dump's); where they differ, the copy most of them hold (a tie:
- * the earliest dump's), a conflict; where none is good, the copy most
- * dumps hold, with its failed status, still bad.
+ * 0x00 or 0x10 and its data is whole, unless its dump holds that ID again
+ * on the track with other data. A candidate that is not good, of an ID no
+ * dump holds good, is a candidate of its (C, H, R) whatever its N and data
+ * length: of the ID of that (C, H, R) held good that its dump lacks (else
+ * of the first one met that its dump lacks). Where the good candidates
+ * agree, that copy is taken (the earliest dump's); where they differ, the
+ * copy most of them hold (a tie: the earliest dump's), a conflict; where
+ * none is good, the copy most dumps hold, with its failed status, still
+ * bad.
  *
  * The merged track keeps the first dump's records in their order, each
- * ID's first record with the chosen copy's data, status and deleted mark
- * (a later record of the ID as the first dump holds it), then the sectors
- * that only later dumps hold, in the order they come; every record's
- * count is the records the track then holds. Each disk is written in the
- * canonical layout, its header's first 28 bytes the first dump's. */
+ * sector's record with the chosen copy's N, data, status and deleted mark
+ * (a later record of the ID as the first dump holds it); a sector that
+ * only later dumps hold goes behind the nearest record before it, in the
+ * earliest dump holding it, that the merged track holds (first on the
+ * track where none is), so that the interleave that dump recorded is
+ * kept. Every record's count is the records the track then holds. Each
+ * disk is written in the canonical layout, its header's first 28 bytes the
+ * first dump's. */
 enum d88_merge_what {
   D88_MERGE_MENDED = 1, /* taken from a dump other than the first */
   D88_MERGE_CONFLICT,   /* good copies differ: the most held taken */
@@ -414,9 +421,10 @@ typedef struct d88_merge_report d88_merge_report;
  * `*report` NULL and the error on dumps[0] (or errno EINVAL where there is
  * no dumps[0]), on a failure: D88_ERR_ARGUMENT for fewer than 2 dumps or
  * more than 64, D88_ERR_GEOMETRY for dumps of different disk counts, a
- * disk of another media byte, or a sector (C, H, R) held with another N or
- * data length (d88_error_sector names it: its disk, track and ID, in the
- * dump where it first differs). */
+ * disk of another media byte, or good copies of a sector (C, H, R) with
+ * another N (neither dump holding the other's) or data length
+ * (d88_error_sector names it: its disk, track and ID, in the dump where it
+ * first differs); failed copies never part the dumps. */
 D88_API d88_image* d88_merge(d88_image* const* dumps, int count,
                              d88_merge_report** report);
 /* The sectors a report lists; 0 for NULL. */

@@ -1,6 +1,6 @@
 """Several dumps of one disk merged through the module: the good copy of
-each sector taken, conflicts and sectors bad everywhere reported, and
-dumps of another geometry refused."""
+each sector taken, whatever size a failed copy has, conflicts and sectors
+bad everywhere reported, and dumps of another geometry refused."""
 import struct
 
 import pytest
@@ -8,10 +8,10 @@ import pytest
 import d88
 
 
-def _dump(failed=(), other=()):
+def _dump(failed=(), other=(), empty=()):
     """A 2D disk of 80 tracks of 16 sectors, its sectors (track, r) of
-    `failed` spoiled with a failed status and those of `other` read fine
-    with other data."""
+    `failed` spoiled with a failed status, those of `other` read fine with
+    other data and those of `empty` failed with no data (status 0xF0)."""
     raw = b"".join(struct.pack("<I", i) * 64 for i in range(1280))
     image = d88.new()
     image.add_raw_disk(raw, name=b"DUMP")
@@ -24,6 +24,14 @@ def _dump(failed=(), other=()):
         data = [bytes([payload[0] ^ 0xFF]) + payload[1:]
                 if record.r == r else payload for record, payload in track]
         image.set_track(0, t, records, data)
+    for t, r in empty:
+        track = image.read_track(0, t)
+        records = [dict(record._asdict(),
+                        status=0xF0 if record.r == r else record.status)
+                   for record, _ in track]
+        data = [b"" if record.r == r else payload
+                for record, payload in track]
+        image.set_track(0, t, records, data)
     return image
 
 
@@ -35,6 +43,15 @@ def test_failures_in_other_places_mend_each_other():
         (1280, 1, 0, 0)
     assert report.sectors == [d88.MergedSector(
         d88.MergeWhat.MENDED, 0, 17, 8, 1, 2, 1, 1, (1,))]
+    assert merged.to_bytes() == clean.to_bytes()
+
+
+def test_a_failed_copy_of_no_data_is_mended():
+    clean = _dump()
+    merged, report = d88.merge([_dump(empty=[(5, 3)]), _dump()])
+    assert [(s.what, s.track, s.r, s.n, s.taken, s.good)
+            for s in report.sectors] == [(d88.MergeWhat.MENDED, 5, 3, 1, 1,
+                                          (1,))]
     assert merged.to_bytes() == clean.to_bytes()
 
 

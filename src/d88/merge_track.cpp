@@ -102,50 +102,147 @@ bool MergeTrack::Repeated(int d, int32_t candidate) const {
   return false;
 }
 
-void MergeTrack::Choose(int k, int count) {
+void MergeTrack::Judge(int k, int count) {
   MergedSector& sector = sectors[k];
-  bool good[MaxDumps];
   for (int d = 0; d < count; ++d) {
     const int32_t i = Candidate(k, d);
     const Dump& dump = dumpTracks[d];
-    good[d] = i >= 0 && !dump.list.records[i].Failed() &&
-              dump.lengths[i] == dump.list.records[i].length && !Repeated(d, i);
-    if (good[d]) sector.good |= uint64_t{1} << d;
+    if (i >= 0 && !dump.list.records[i].Failed() &&
+        dump.lengths[i] == dump.list.records[i].length && !Repeated(d, i))
+      sector.good |= uint64_t{1} << d;
   }
+}
+
+bool MergeTrack::Misfit(int count, MergeFault* fault) const {
+  for (int k = 0; k < sectorCount; ++k) {
+    const MergedSector& sector = sectors[k];
+    int32_t length = -1;
+    bool differs = false;
+    for (int d = 0; d < count && !differs; ++d) {
+      if (!IsGood(k, d)) continue;
+      const int32_t own = dumpTracks[d].list.records[Candidate(k, d)].length;
+      differs = length >= 0 && own != length;
+      if (length < 0) length = own;
+      for (int j = 0; sector.shared && !differs && j < sectorCount; ++j)
+        if (j != k && SameChr(sectors[j], sector) && Candidate(j, d) < 0)
+          for (int e = 0; e < count && !differs; ++e)
+            differs = IsGood(j, e) && Candidate(k, e) < 0;
+    }
+    if (differs) {
+      fault->c = sector.c;
+      fault->h = sector.h;
+      fault->r = sector.r;
+      fault->n = sector.n;
+      return true;
+    }
+  }
+  return false;
+}
+
+void MergeTrack::Fold(int count) {
+  for (int k = 0; k < sectorCount; ++k) {
+    const MergedSector& sector = sectors[k];
+    if (sector.good != 0 || !sector.shared) continue;
+    for (int d = 0; d < count; ++d) {
+      const int32_t i = Candidate(k, d);
+      if (i < 0) continue;
+      int to = -1;
+      for (int j = 0; j < sectorCount; ++j) {
+        const MergedSector& other = sectors[j];
+        if (j == k || !SameChr(other, sector) || Candidate(j, d) >= 0) continue;
+        if (other.good != 0) {
+          to = j;
+          break;
+        }
+        if (to < 0 && j < k && Held(j, count)) to = j;
+      }
+      if (to < 0) continue;
+      Candidate(to, d) = i;
+      Candidate(k, d) = -1;
+      dumpTracks[d].sector[i] = to;
+    }
+  }
+}
+
+void MergeTrack::Choose(int k, int count) {
+  MergedSector& sector = sectors[k];
   // The copy most candidates hold: of the good ones, else of all; the
   // earliest dump's on a tie. Where they all agree, that is the first.
   const bool anyGood = sector.good != 0;
   int first = -1;
   bool agree = true;
   for (int d = 0; d < count && agree; ++d) {
-    if (Candidate(k, d) < 0 || (anyGood && !good[d])) continue;
+    if (Candidate(k, d) < 0 || (anyGood && !IsGood(k, d))) continue;
     if (first < 0)
       first = d;
     else
       agree = SameData(first, Candidate(k, first), d, Candidate(k, d));
   }
-  if (agree) {
-    sector.taken = first;
-    return;
-  }
-  int best = -1;
-  int bestVotes = 0;
-  for (int d = 0; d < count; ++d) {
-    if (Candidate(k, d) < 0 || (anyGood && !good[d])) continue;
-    int votes = 0;
-    for (int e = 0; e < count; ++e)
-      if (Candidate(k, e) >= 0 && (!anyGood || good[e]) &&
-          SameData(d, Candidate(k, d), e, Candidate(k, e)))
-        ++votes;
-    if (votes > bestVotes) {
-      best = d;
-      bestVotes = votes;
+  if (first < 0) return;
+  int best = first;
+  if (!agree) {
+    int bestVotes = 0;
+    for (int d = 0; d < count; ++d) {
+      if (Candidate(k, d) < 0 || (anyGood && !IsGood(k, d))) continue;
+      int votes = 0;
+      for (int e = 0; e < count; ++e)
+        if (Candidate(k, e) >= 0 && (!anyGood || IsGood(k, e)) &&
+            SameData(d, Candidate(k, d), e, Candidate(k, e)))
+          ++votes;
+      if (votes > bestVotes) {
+        best = d;
+        bestVotes = votes;
+      }
     }
+    for (int d = 0; anyGood && d < count; ++d)
+      if (IsGood(k, d) &&
+          !SameData(d, Candidate(k, d), best, Candidate(k, best)))
+        sector.conflict = true;
   }
   sector.taken = best;
-  for (int d = 0; anyGood && d < count; ++d)
-    if (good[d] && !SameData(d, Candidate(k, d), best, Candidate(k, best)))
-      sector.conflict = true;
+  // A sector bad everywhere may be taken from a copy of another N.
+  sector.n = dumpTracks[best].list.records[Candidate(k, best)].n;
+}
+
+bool MergeTrack::Held(int k, int count) const {
+  for (int d = 0; d < count; ++d)
+    if (Candidate(k, d) >= 0) return true;
+  return false;
+}
+
+bool MergeTrack::Place(int count) {
+  const Dump& first = dumpTracks[0];
+  const int32_t held = first.list.records.Count();
+  if (!placed.Resize(static_cast<size_t>(sectorCount)) ||
+      !next.Resize(static_cast<size_t>(held)) || !added.Resize(0) ||
+      !order.Resize(0))
+    return false;
+  for (int k = 0; k < sectorCount; ++k) placed[k] = -1;
+  for (int32_t i = 0; i < held; ++i) {
+    next[i] = i + 1 < held ? i + 1 : -1;
+    if (Candidate(first.sector[i], 0) == i) placed[first.sector[i]] = i;
+  }
+  head = held > 0 ? 0 : -1;
+  for (int d = 1; d < count; ++d) {
+    const Dump& dump = dumpTracks[d];
+    for (int32_t i = 0; i < dump.list.records.Count(); ++i) {
+      const int32_t k = dump.sector[i];
+      if (placed[k] >= 0 || Candidate(k, d) != i) continue;
+      int32_t behind = -1;
+      for (int32_t j = i - 1; j >= 0 && behind < 0; --j)
+        behind = placed[dump.sector[j]];
+      int32_t& link = behind >= 0 ? next[behind] : head;
+      const int32_t after = link;
+      link = next.Count();
+      placed[k] = link;
+      if (!next.Push(after) || !added.Push(k)) return false;
+    }
+  }
+  for (int32_t at = head; at >= 0; at = next[at]) {
+    const int32_t k = at < held ? first.sector[at] : added[at - held];
+    if ((at >= held || Candidate(k, 0) == at) && !order.Push(k)) return false;
+  }
+  return true;
 }
 
 bool MergeTrack::Write(D88Image* const* dumps, int d, int32_t i, int from,
@@ -164,6 +261,7 @@ bool MergeTrack::Write(D88Image* const* dumps, int d, int32_t i, int from,
            SectorHeaderSize)
     return false;
   const int32_t length = source.lengths[fromIndex];
+  header[SectorNOffset] = copy.n;
   WriteLE16(header + SectorCountOffset, count);
   header[DeletedMarkOffset] = copy.deleted;
   header[SectorStatusOffset] = copy.status;
@@ -190,57 +288,28 @@ Error MergeTrack::Merge(D88Image* const* dumps, int count, int track,
       if (Candidate(k, d) < 0) Candidate(k, d) = i;
     }
   }
-  // Another geometry: a sector's candidates of other lengths, or a (C, H,
-  // R) that one dump holds with an N alone and another with another.
-  for (int k = 0; k < sectorCount; ++k) {
-    const MergedSector& sector = sectors[k];
-    int32_t length = -1;
-    for (int d = 0; d < count; ++d) {
-      const int32_t i = Candidate(k, d);
-      if (i < 0) continue;
-      const int32_t own = dumpTracks[d].list.records[i].length;
-      bool differs = length >= 0 && own != length;
-      if (length < 0) length = own;
-      for (int j = 0; sector.shared && !differs && j < sectorCount; ++j) {
-        const MergedSector& other = sectors[j];
-        if (j == k || other.c != sector.c || other.h != sector.h ||
-            other.r != sector.r || Candidate(j, d) >= 0)
-          continue;
-        for (int e = 0; e < count && !differs; ++e)
-          differs = Candidate(j, e) >= 0 && Candidate(k, e) < 0;
-      }
-      if (differs) {
-        fault->c = sector.c;
-        fault->h = sector.h;
-        fault->r = sector.r;
-        fault->n = sector.n;
-        return Error::Geometry;
-      }
-    }
-  }
+  for (int k = 0; k < sectorCount; ++k) Judge(k, count);
+  if (Misfit(count, fault)) return Error::Geometry;
+  Fold(count);
   for (int k = 0; k < sectorCount; ++k) Choose(k, count);
-
-  // The first dump's records in their order, then the sectors it lacks.
-  const Dump& first = dumpTracks[0];
-  int total = first.list.records.Count();
-  for (int k = 0; k < sectorCount; ++k)
-    if (Candidate(k, 0) < 0) ++total;
-  if (total > 0xFFFF) return Error::Argument;
-  const uint16_t records = static_cast<uint16_t>(total);
-  for (int32_t i = 0; i < first.list.records.Count(); ++i) {
-    const int32_t k = first.sector[i];
-    const bool chosen = Candidate(k, 0) == i;
-    const int from = chosen ? sectors[k].taken : 0;
-    const int32_t fromIndex = chosen ? Candidate(k, from) : i;
-    if (!Write(dumps, 0, i, from, fromIndex, records, builder))
-      return Error::Truncated;
-  }
-  for (int k = 0; k < sectorCount; ++k) {
-    if (Candidate(k, 0) >= 0) continue;
-    const int from = sectors[k].taken;
-    if (!Write(dumps, from, Candidate(k, from), from, Candidate(k, from),
-               records, builder))
-      return Error::Truncated;
+  if (!Place(count)) return Error::Memory;
+  if (next.Count() > 0xFFFF) return Error::Argument;
+  const uint16_t records = static_cast<uint16_t>(next.Count());
+  const int32_t held = dumpTracks[0].list.records.Count();
+  for (int32_t at = head; at >= 0; at = next[at]) {
+    bool written = true;
+    if (at < held) {
+      const int32_t k = dumpTracks[0].sector[at];
+      const bool chosen = Candidate(k, 0) == at;
+      const int from = chosen ? sectors[k].taken : 0;
+      written = Write(dumps, 0, at, from, chosen ? Candidate(k, from) : at,
+                      records, builder);
+    } else {
+      const int from = sectors[added[at - held]].taken;
+      const int32_t i = Candidate(added[at - held], from);
+      written = Write(dumps, from, i, from, i, records, builder);
+    }
+    if (!written) return Error::Truncated;
   }
   return Error::Ok;
 }

@@ -1,7 +1,9 @@
 // Several dumps of one disk merged through the C interface: each sector
 // taken from a good copy where there is one, conflicts settled by the most
-// held copy, sectors bad everywhere kept as the dumps hold them, sectors
-// only later dumps hold appended, and dumps of another geometry refused.
+// held copy, sectors bad everywhere kept as the dumps hold them, failed
+// copies of another size losing to the good one, sectors only later dumps
+// hold placed behind the record before them, and dumps whose good copies
+// differ in geometry refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,6 +71,21 @@ void Differ(d88_image* image, int track, int r, uint8_t mark) {
   Track t = Read(image, track);
   t.data[r - 1][0] ^= mark;
   Write(image, track, t);
+}
+
+// Sector r of `track` given to `change` to edit, its record and data.
+void Change(d88_image* image, int track, int r,
+            void (*change)(d88_record&, Bytes&)) {
+  Track t = Read(image, track);
+  change(t.records[r - 1], t.data[r - 1]);
+  Write(image, track, t);
+}
+
+// The image's bytes as it saves them.
+Bytes Saved(d88_image* image) {
+  Bytes bytes(d88_save_memory(image, nullptr, 0));
+  EXPECT_EQ(d88_save_memory(image, bytes.data(), bytes.size()), bytes.size());
+  return bytes;
 }
 
 struct Merged {
@@ -181,6 +198,204 @@ TEST(D88CMerge, ConflictsBadSectorsAndSectorsOnlyLaterDumpsHold) {
     d88_close(clean);
     d88_close(merged.image);
   }
+}
+
+TEST(D88CMerge, AFailedCopyOfAnyNOrLengthLosesToAGoodOne) {
+  // Track 5, sector 3 of two dumps edited; the merged track holds the
+  // clean dump's data but where the sector is bad in both.
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<d88_image*>&);
+    int error;      // of the merge, 0 for none
+    int kind;       // what the report says of the sector, 0 for not listed
+    int taken;      // and of the dump taken
+    uint64_t good;  // and of the dumps holding a good copy
+    uint8_t status, deleted;  // the merged record's
+  } cases[] = {
+      {"a failed copy of no data in the first dump",
+       [](std::vector<d88_image*>& d) {
+         Change(d[0], 5, 3, [](d88_record& record, Bytes& data) {
+           record.status = 0xF0;
+           data.clear();
+         });
+       },
+       0, D88_MERGE_MENDED, 1, 2, 0x00, 0x00},
+      {"a failed copy of no data in the second dump",
+       [](std::vector<d88_image*>& d) {
+         Change(d[1], 5, 3, [](d88_record& record, Bytes& data) {
+           record.status = 0xF0;
+           data.clear();
+         });
+       },
+       0, 0, 0, 1, 0x00, 0x00},
+      {"a failed copy of another N in the first dump",
+       [](std::vector<d88_image*>& d) {
+         Change(d[0], 5, 3, [](d88_record& record, Bytes& data) {
+           record.status = 0xA0;
+           record.n = 2;
+           data.assign(512, 0xE5);
+         });
+       },
+       0, D88_MERGE_MENDED, 1, 2, 0x00, 0x00},
+      {"a failed copy of another N in the second dump",
+       [](std::vector<d88_image*>& d) {
+         Change(d[1], 5, 3, [](d88_record& record, Bytes& data) {
+           record.status = 0xA0;
+           record.n = 0;
+           data.resize(128);
+         });
+       },
+       0, 0, 0, 1, 0x00, 0x00},
+      {"deleted data is a good copy",
+       [](std::vector<d88_image*>& d) {
+         Fail(d[0], 5, 3);
+         Change(d[1], 5, 3, [](d88_record& record, Bytes&) {
+           record.status = 0x10;
+           record.deleted = 0x10;
+         });
+       },
+       0, D88_MERGE_MENDED, 1, 2, 0x10, 0x10},
+      {"failed copies of other N and no good one: the first dump's",
+       [](std::vector<d88_image*>& d) {
+         Fail(d[0], 5, 3);
+         Change(d[1], 5, 3, [](d88_record& record, Bytes& data) {
+           record.status = 0xA0;
+           record.n = 2;
+           data.assign(512, 0xE5);
+         });
+       },
+       0, D88_MERGE_BAD, 0, 0, 0xB0, 0x00},
+      {"good copies of another N",
+       [](std::vector<d88_image*>& d) {
+         Change(d[1], 5, 3, [](d88_record& record, Bytes& data) {
+           record.n = 2;
+           data.resize(512);
+         });
+       },
+       D88_ERR_GEOMETRY, 0, 0, 0, 0, 0},
+      {"good copies of another length",
+       [](std::vector<d88_image*>& d) {
+         Change(d[1], 5, 3, [](d88_record&, Bytes& data) { data.resize(128); });
+       },
+       D88_ERR_GEOMETRY, 0, 0, 0, 0, 0},
+  };
+  d88_image* clean = Dump();
+  const Track want = Read(clean, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<d88_image*> dumps = {Dump(), Dump()};
+    c.damage(dumps);
+    Merged merged = Merge(dumps);
+    if (c.error != 0) {
+      EXPECT_EQ(merged.image, nullptr);
+      EXPECT_EQ(d88_error(dumps[0]), c.error);
+      d88_record fault;
+      ASSERT_EQ(d88_error_sector(dumps[0], &fault), 1);
+      EXPECT_EQ(fault.track, 5);
+      EXPECT_EQ(fault.r, 3);
+    } else {
+      ASSERT_NE(merged.image, nullptr);
+      ASSERT_EQ(merged.sectors.size(), c.kind != 0 ? 1u : 0u);
+      if (c.kind != 0) {
+        const d88_merge_sector& s = merged.sectors[0];
+        EXPECT_EQ(s.what, c.kind);
+        EXPECT_EQ(s.track, 5);
+        EXPECT_EQ(s.r, 3);
+        EXPECT_EQ(s.n, 1);
+        EXPECT_EQ(s.taken, c.taken);
+        EXPECT_EQ(s.good, c.good);
+      }
+      // The first dump's place and ID, the chosen copy's size and data.
+      const Track got = Read(merged.image, 5);
+      ASSERT_EQ(got.records.size(), 16u);
+      for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(got.records[i].r, i + 1);
+        EXPECT_EQ(got.records[i].n, 1);
+        EXPECT_EQ(got.records[i].length, 256);
+        EXPECT_EQ(got.records[i].count, 16);
+      }
+      EXPECT_EQ(got.records[2].status, c.status);
+      EXPECT_EQ(got.records[2].deleted, c.deleted);
+      if (c.kind != D88_MERGE_BAD) {
+        EXPECT_EQ(got.data, want.data);
+      }
+      EXPECT_EQ(merged.summary.sectors, 80 * 16);
+    }
+    for (d88_image* image : dumps) d88_close(image);
+    d88_close(merged.image);
+  }
+  d88_close(clean);
+}
+
+TEST(D88CMerge, SectorsOnlyLaterDumpsHoldGoBehindTheRecordBeforeThem) {
+  // Track 9 of the first dump lacks sectors 1, 7 and 8; the second holds
+  // them, and a sector 17 between 4 and 5 that the first lacks too.
+  d88_image* a = Dump();
+  d88_image* b = Dump();
+  Track t = Read(a, 9);
+  for (int r : {8, 7, 1}) {
+    t.records.erase(t.records.begin() + (r - 1));
+    t.data.erase(t.data.begin() + (r - 1));
+  }
+  Write(a, 9, t);
+  t = Read(b, 9);
+  d88_record extra = t.records[0];
+  extra.r = 17;
+  t.records.insert(t.records.begin() + 4, extra);
+  t.data.insert(t.data.begin() + 4, Bytes(256, 0x17));
+  Write(b, 9, t);
+  Merged merged = Merge({a, b});
+  ASSERT_NE(merged.image, nullptr);
+  const Track got = Read(merged.image, 9);
+  const Track want = Read(b, 9);
+  ASSERT_EQ(got.records.size(), 17u);
+  for (size_t i = 0; i < got.records.size(); ++i) {
+    EXPECT_EQ(got.records[i].r, want.records[i].r) << i;
+    EXPECT_EQ(got.records[i].count, 17);
+  }
+  EXPECT_EQ(got.data, want.data);
+  // Listed in the merged track's order.
+  ASSERT_EQ(merged.sectors.size(), 4u);
+  const int listed[] = {1, 17, 7, 8};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(merged.sectors[i].what, D88_MERGE_MENDED);
+    EXPECT_EQ(merged.sectors[i].r, listed[i]);
+    EXPECT_EQ(merged.sectors[i].taken, 1);
+  }
+  for (d88_image* image : {a, b, merged.image}) d88_close(image);
+}
+
+TEST(D88CMerge, AFirstDumpCutInsideASectorIsMendedByTheOther) {
+  d88_image* clean = Dump();
+  const Bytes whole = Saved(clean);
+  // Cut inside the last sector of the disk, and inside track 40's fifth.
+  const Track last = Read(clean, 79);
+  const Track middle = Read(clean, 40);
+  const struct {
+    size_t size;
+    int mended;
+  } cuts[] = {
+      {static_cast<size_t>(last.records[15].offset) + 16 + 100, 1},
+      {static_cast<size_t>(middle.records[4].offset) + 16 + 10,
+       1 + 11 + 39 * 16},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.size);
+    d88_image* a = d88_open_memory(whole.data(), cut.size);
+    ASSERT_NE(a, nullptr);
+    d88_image* b = Dump();
+    Merged merged = Merge({a, b});
+    ASSERT_NE(merged.image, nullptr);
+    EXPECT_EQ(merged.summary.mended, cut.mended);
+    EXPECT_EQ(merged.summary.conflicts, 0);
+    EXPECT_EQ(merged.summary.bad, 0);
+    ASSERT_FALSE(merged.sectors.empty());
+    EXPECT_EQ(merged.sectors[0].what, D88_MERGE_MENDED);
+    EXPECT_EQ(merged.sectors[0].good, 2u);
+    EXPECT_EQ(Saved(merged.image), whole);
+    for (d88_image* image : {a, b, merged.image}) d88_close(image);
+  }
+  d88_close(clean);
 }
 
 TEST(D88CMerge, SectorOnlyInALaterDumpIsAppendedAndCounted) {

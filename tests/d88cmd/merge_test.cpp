@@ -1,6 +1,7 @@
-// d88 merge: dumps that fail in other places give a whole image and status
-// 0; a conflict or a sector bad everywhere is told and status 1 with OUT
-// still written; another layout, a missing dump or --dry-run write none.
+// d88 merge: dumps that fail in other places, whatever size a failed copy
+// has, give a whole image and status 0; a conflict or a sector bad
+// everywhere is told and status 1 with OUT still written; another layout,
+// a missing dump or --dry-run write none.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +37,27 @@ TEST(D88Merge, StatusLinesAndOutFollowTheDumps) {
        true,
        "disk 1, track 1, sector (0, 1, 2, 1): mended from b.d88\n"
        "32 sectors: 1 mended, 0 in conflict, 0 bad in every dump\n"},
+      {"a failed copy of no data mended",
+       [](ImageBuilder& a, ImageBuilder&) {
+         SectorRecord* record = a.disk(0).Find(1, 2);
+         record->status = 0xF0;
+         record->data.clear();
+       },
+       {"out.d88", "a.d88", "b.d88"},
+       0,
+       true,
+       "disk 1, track 1, sector (0, 1, 2, 1): mended from b.d88\n"},
+      {"a failed copy of another size mended",
+       [](ImageBuilder& a, ImageBuilder&) {
+         SectorRecord* record = a.disk(0).Find(1, 2);
+         record->status = 0xA0;
+         record->n = 2;
+         record->data.assign(512, 0xE5);
+       },
+       {"out.d88", "a.d88", "b.d88"},
+       0,
+       true,
+       "disk 1, track 1, sector (0, 1, 2, 1): mended from b.d88\n"},
       {"two good copies differ",
        [](ImageBuilder&, ImageBuilder& b) { Spoil(b, 0x00, 0x01); },
        {"out.d88", "a.d88", "b.d88"},
