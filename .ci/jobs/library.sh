@@ -4,8 +4,9 @@
 # shared object exports, its headers and manual pages, outside programs
 # built through pkg-config and find_package (shared and static, C and
 # C++ from C++11 to C++20), the Python module installed with pip and its
-# tests, all on images of the project's builder; then the install
-# commands of the README and docs/library.md as they stand.
+# tests, all on images of the project's builder; the d88 command of the
+# install tree, on its run path alone; then the install commands of the
+# README and docs/library.md as they stand.
 job_library() {
   echo "== libd88: an install tree, outside programs, the Python module, the docs' commands"
   local prefix dir images libdir
@@ -22,6 +23,7 @@ job_library() {
   expect_function_pages "$prefix/share/man"
   make_sample "$images/sample.d88"
   build/make_case_images "$images"
+  expect_prefix_d88 "$prefix" "$images/sample.d88"
   export PKG_CONFIG_PATH="$libdir/pkgconfig"
   # shellcheck disable=SC2046 # pkg-config's flags are words
   cc -std=c99 -Wall -Wextra -Werror -pedantic examples/list_image.c \
@@ -119,11 +121,29 @@ expect_library_alone() {
   expect_function_pages "$1/share/man"
 }
 
+# Fails unless the d88 of prefix $1 runs on image $2 with no
+# LD_LIBRARY_PATH: its run path, $ORIGIN/../lib, leads it to the prefix's
+# own libd88.so.1.
+expect_prefix_d88() {
+  local runpath
+  runpath=$(readelf -d "$1/bin/d88" |
+    sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
+  echo "$1/bin/d88: RUNPATH $runpath"
+  if [ "$runpath" != "\$ORIGIN/../lib" ] ||
+      ! env -u LD_LIBRARY_PATH ldd "$1/bin/d88" |
+      grep -q "libd88\.so\.1 => $1/bin/\.\./lib/libd88\.so\.1 "; then
+    echo "the d88 of $1 does not find $1/lib/libd88.so.1 by itself" >&2
+    exit 1
+  fi
+  env -u LD_LIBRARY_PATH "$1/bin/d88" --version
+  env -u LD_LIBRARY_PATH "$1/bin/d88" list "$2"
+}
+
 # Runs the commands of the blocks marked ```sh ci in document $1, in order
 # and as written, as a user of a fresh machine would: in a copy of the
-# source folder, made in the empty folder $2, that holds the sample image
-# as game.d88, with a fresh $HOME and a plain environment. They must
-# install libd88 alone into ~/.local.
+# source folder without its build folders, made in the empty folder $2,
+# with a fresh $HOME and a plain environment. They must install libd88
+# alone into ~/.local.
 run_documented() {
   local tree=$2 home commands log
   home=$(new_scratch)
@@ -139,7 +159,6 @@ run_documented() {
   cat "$commands"
   tar -cf - --exclude=./.git --exclude='./build*' --exclude=node_modules . |
     tar -xf - -C "$tree"
-  make_sample "$tree/game.d88"
   # pip is told not to look for an index: this machine has no network.
   if ! (cd "$tree" && env -i HOME="$home" LANG=C.UTF-8 \
       PATH=/usr/local/bin:/usr/bin:/bin PIP_NO_INDEX=1 \

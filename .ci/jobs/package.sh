@@ -53,12 +53,17 @@ expect_utils_relations() {
 }
 
 # Unpacks d88-utils $1 beside libd88-1 $2 and runs its d88 with that
-# library alone.
+# library alone. The d88 carries no run path (lintian passes over one of
+# $ORIGIN).
 unpacked_utils() {
   local root libdir
   root=$(new_scratch)
   dpkg -x "$1" "$root"
   dpkg -x "$2" "$root"
+  if readelf -d "$root/usr/bin/d88" | grep -E '\((RPATH|RUNPATH)\)'; then
+    echo "the packaged d88 carries a run path" >&2
+    exit 1
+  fi
   libdir=$(dirname "$(only_match "$root/usr/lib/*/libd88.so.1")")
   if ! LD_LIBRARY_PATH=$libdir ldd "$root/usr/bin/d88" |
       grep -q "libd88\.so\.1 => $libdir/"; then
