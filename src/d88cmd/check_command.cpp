@@ -51,9 +51,10 @@ int RunCheck(const Invocation& invocation) {
     }
   }
   if (invocation.json) std::printf("]}\n");
+  const bool more = TellMoreDisks(image.get(), path, "are not checked");
   const int read = ReadStatus(image.get(), path);
   if (read != StatusOk) return read;
-  return findings.empty() ? StatusOk : StatusFound;
+  return findings.empty() && !more ? StatusOk : StatusFound;
 }
 
 }  // namespace d88cmd
