@@ -81,6 +81,7 @@ void EditOnce(d88_image* image, d88_image* original, const uint8_t* bytes,
     d88_disk_info last;
     Check(d88_get_disk(image, scene.disks - 1, &last) == 1);
     scene.lastEnd = last.offset + last.size;
+    scene.appendable = last.size >= D88_DISK_HEADER_SIZE;
   }
 
   const bool ok = edit.apply(scene, choose);

@@ -113,6 +113,9 @@ struct Scene {
   // reaches into it.
   bool overlapped = false;
   uint64_t lastEnd = 0;  // where the last disk ends by its size field
+  // Whether a disk can go behind the last one: none, or one whose size
+  // field is 688 or more (the list would end in front of one behind less).
+  bool appendable = true;
 };
 
 // One edit of the table.

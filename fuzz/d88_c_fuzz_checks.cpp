@@ -43,12 +43,20 @@ void CheckReads(const uint8_t* bytes, size_t size) {
     }
     Check(std::memchr(info.name, 0, sizeof info.name) != nullptr);
     Check(info.header_size == D88_DISK_HEADER_SIZE || info.header_size == 672);
-    // Each disk behind the one before, by its size field as stored.
+    // Each disk behind the one before, by its size field as stored, which
+    // is no less than a header's: none at an offset listed already nor
+    // inside another disk's header. No header listed is all zero.
     if (disk > 0) {
       d88_disk_info previous;
       Check(d88_get_disk(image, disk - 1, &previous) == 1 &&
-            info.offset == previous.offset + previous.size);
+            info.offset == previous.offset + previous.size &&
+            previous.size >= D88_DISK_HEADER_SIZE);
     }
+    uint8_t header[D88_DISK_HEADER_SIZE];
+    Check(d88_disk_header(image, disk, header) == 1);
+    bool zeros = true;
+    for (uint8_t byte : header) zeros = zeros && byte == 0;
+    Check(!zeros);
     const uint64_t end = info.offset + info.size;
     for (int track = 0; track < D88_MAX_TRACKS; ++track) {
       const int count = d88_track_records(image, disk, track, records, 512);
@@ -101,9 +109,18 @@ void CheckReads(const uint8_t* bytes, size_t size) {
   }
   const int found = d88_check(image, findings, 64);
   Check(found >= 0);
-  for (int i = 0; i < found && i < 64; ++i)
-    Check(findings[i].disk >= 0 && findings[i].disk < disks &&
-          d88_finding_text(findings[i].kind)[0] != '\0');
+  // Bytes opened that list no disk hold no D88 image, and the check says
+  // so alone; zeros behind the last disk are its last finding.
+  Check((disks == 0) == (found == 1 && findings[0].kind == D88_NOT_AN_IMAGE));
+  if (disks == 0) Check(findings[0].disk == -1 && findings[0].value == size);
+  for (int i = 0; i < found && i < 64; ++i) {
+    const bool file = findings[i].kind == D88_NOT_AN_IMAGE ||
+                      findings[i].kind == D88_TRAILING_ZEROS;
+    Check(file ? findings[i].disk == -1
+               : findings[i].disk >= 0 && findings[i].disk < disks);
+    Check(findings[i].kind != D88_TRAILING_ZEROS || i == found - 1);
+    Check(d88_finding_text(findings[i].kind)[0] != '\0');
+  }
   d88_close(image);
 }
 

@@ -92,7 +92,9 @@ bool ApplyCopyDisk(const Scene& scene, Choices& choose) {
   // Where a copy can be had, it is.
   const size_t sourceSize =
       copySource == scene.image ? scene.before.size() : scene.size;
-  if (given && there && scene.disks < D88_MAX_DISKS &&
+  if (given && there && !scene.appendable)
+    Check(!ok && d88_error(scene.image) == D88_ERR_ARGUMENT);
+  if (given && there && scene.disks < D88_MAX_DISKS && scene.appendable &&
       copied.size >= D88_DISK_HEADER_SIZE &&
       copied.offset + copied.size <= sourceSize &&
       scene.lastEnd <= scene.before.size() &&
@@ -130,8 +132,12 @@ bool ApplyAddDisk(const Scene& scene, Choices& choose) {
       d88_add_disk(scene.image, unnamed ? nullptr : d.name, d.media, d.protect);
   const bool ok = index >= 0;
   if (ok) Check(index == scene.disks);
+  // Behind a size field below 688 the saved image's list would not reach
+  // the disk added.
+  if (!scene.appendable)
+    Check(!ok && d88_error(scene.image) == D88_ERR_ARGUMENT);
   if (length <= 16 && d.media < 256 && scene.disks < D88_MAX_DISKS &&
-      scene.lastEnd <= scene.before.size() &&
+      scene.appendable && scene.lastEnd <= scene.before.size() &&
       (scene.disks == 0 || scene.lastEnd > 0))
     Check(ok || d88_error(scene.image) == D88_ERR_MEMORY);
   return ok;

@@ -93,7 +93,20 @@ D88_API const char* d88_error_text(int code);
  * (ENOENT, EACCES, ...), EISDIR for a directory, ESPIPE for anything that
  * cannot be read at any position (a pipe, a socket, a terminal; it is
  * opened without blocking), ENAMETOOLONG, EINVAL for a NULL path, ENOMEM.
- * A file that holds no complete disk header opens with 0 disks. */
+ * A file that holds no D88 image opens with 0 disks, and d88_check gives
+ * it the one finding D88_NOT_AN_IMAGE: a file without a complete header
+ * (688 bytes), one whose first 688 bytes are all zero, and one whose first
+ * header's size field is below 688 or of 2 GiB and more while every entry
+ * of its track table that is not 0 lies outside the header's size to the
+ * file's size less 16 (a raw image's or a text's bytes give that). The
+ * name and the media byte are no part of it.
+ *
+ * The disks listed follow one another from offset 0, each at the one before
+ * plus its size field (unsigned), as long as a complete header follows; the
+ * list ends before a header whose 688 bytes are all zero (padding, which
+ * d88_check tells as D88_TRAILING_ZEROS where the file ends in zeros), and
+ * behind a disk whose size field is below 688 (0 included), so that no disk
+ * lies at an offset listed already nor inside another one's header. */
 D88_API d88_image* d88_open(const char* path);
 /* The same over the `size` bytes at `bytes`, read in place (no copy): they
  * must stay unchanged until d88_close. NULL with errno ENOMEM, or EINVAL
@@ -102,10 +115,12 @@ D88_API d88_image* d88_open_memory(const void* bytes, size_t size);
 /* Closes the image and frees its handle; NULL is fine. */
 D88_API void d88_close(d88_image* image);
 
-/* The disks found: 0 to 64. */
+/* The disks listed (see d88_open): 0 to 64. An image made by d88_new, or
+ * whose disks the edits changed, is a D88 image with any count, 0 too. */
 D88_API int d88_disk_count(const d88_image* image);
 /* 1 when a further disk (a complete header of a size above 0) follows the
- * 64th, which the library does not read; else 0. */
+ * 64th listed, whose size field is 688 or more, which the library does not
+ * read; else 0. */
 D88_API int d88_more_disks(const d88_image* image);
 
 typedef struct d88_disk_info {
@@ -264,7 +279,10 @@ D88_API d88_image* d88_new(void);
  * 255) and the write-protect byte 0x10 where `write_protected` is not 0.
  * Returns its index, or -1 with the error: D88_ERR_ARGUMENT for a 65th
  * disk or a longer name. A disk added or copied goes directly behind the
- * last disk; bytes that followed the last disk are dropped. */
+ * last disk; bytes that followed the last disk are dropped (those of a file
+ * that holds no D88 image: all of them). Behind a last disk whose size
+ * field is below 688 no disk can be added nor copied (the list would end
+ * in front of it): D88_ERR_ARGUMENT. */
 D88_API int d88_add_disk(d88_image* image, const char* name, int media,
                          int write_protected);
 
@@ -452,8 +470,15 @@ enum d88_finding_kind {
   D88_DELETED_MARK,           /* a record marked as deleted data */
   D88_DUPLICATE_ID,           /* an ID held twice on a track, other data */
   D88_MEDIA_MISMATCH,         /* a media byte that does not fit the tracks */
-  D88_SIZE_NOT_A_DISK         /* a size field below 688 or of 2 GiB and
+  D88_SIZE_NOT_A_DISK,        /* a size field below 688 or of 2 GiB and
                                  more: the disk holds no track */
+  D88_TRAILING_ZEROS,         /* zero bytes behind the last disk (behind its
+                                 header where its size field falls inside
+                                 it) up to the file's end: where they start,
+                                 their length in `value`; disk -1 */
+  D88_NOT_AN_IMAGE            /* the file opened is no D88 image (see
+                                 d88_open), the only finding: offset 0, the
+                                 file's size in `value`; disk -1 */
 };
 
 typedef struct d88_finding {
@@ -464,7 +489,8 @@ typedef struct d88_finding {
   uint64_t offset; /* where in the file: the disk's, the track's or the
                       record's start */
   uint32_t value;  /* the field found: the size, offset, count, length,
-                      status or media byte in question */
+                      status or media byte in question (4294967295 for a
+                      length of 4 GiB and more) */
 } d88_finding;
 
 /* Checks every disk, track and record of the image. Returns how many

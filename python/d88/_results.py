@@ -25,6 +25,8 @@ class FindingKind(enum.IntEnum):
     DUPLICATE_ID = 9
     MEDIA_MISMATCH = 10
     SIZE_NOT_A_DISK = 11
+    TRAILING_ZEROS = 12
+    NOT_AN_IMAGE = 13
 
 
 class Record(NamedTuple):

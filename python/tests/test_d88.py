@@ -140,3 +140,24 @@ def test_bytes_are_read_in_place_and_kept_alive():
     image = d88.open_bytes(copied)
     copied[:] = bytes(len(copied))  # a bytearray is copied first
     assert image.disks[0].name == b"KEPT"
+
+
+
+def test_a_file_of_no_image_is_told_from_an_image_of_no_disk():
+    for data in (b"", b"hello\n", bytes(327680)):
+        with d88.open_bytes(data) as image:
+            assert len(image) == 0
+            assert [(f.kind, f.disk, f.offset, f.value)
+                    for f in image.check()] == [
+                        (d88.FindingKind.NOT_AN_IMAGE, -1, 0, len(data))]
+    with d88.new() as made:
+        assert len(made) == 0 and made.check() == []
+
+
+def test_zero_padding_is_no_disk(images):
+    data = (images / "damaged.d88").read_bytes()
+    with d88.open_bytes(data + bytes(688)) as padded:
+        assert len(padded) == 1
+        last = padded.check()[-1]
+        assert (last.kind, last.disk, last.offset, last.value) == (
+            d88.FindingKind.TRAILING_ZEROS, -1, len(data), 688)

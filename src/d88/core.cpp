@@ -18,15 +18,18 @@ constexpr int32_t FileReadAhead = 256 * 1024;
 bool Core::OpenFile(const platform::PathChar* path) {
   if (!reader.Open(path)) return false;
   reader.SetReadAhead(FileReadAhead);
+  CountDisks(true);
   return true;
 }
 
 void Core::OpenMemory(const uint8_t* bytes, size_t size) {
   memory = platform::MemorySource(bytes, size);
   reader.Open(memory);
+  CountDisks(true);
 }
 
 void Core::OpenNew() {
+  notAnImage = false;
   edits.Start(nullptr, 0, false);
   Reread();
 }
@@ -52,7 +55,7 @@ void Core::NameFault(int disk, int track, uint8_t c, uint8_t h, uint8_t r,
 
 Error Core::GetDisk(int disk, d88_disk_info* info) {
   Begin();
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= diskCount) return Done(Error::Argument);
   DiskInfo found;
   // Reading a header moves only the stream's position, which every read
   // sets anew.
@@ -69,7 +72,7 @@ Error Core::GetDisk(int disk, d88_disk_info* info) {
 
 Error Core::DiskHeader(int disk, uint8_t* header) {
   Begin();
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= diskCount) return Done(Error::Argument);
   return reader.ReadDiskHeader(disk, header) ? Error::Ok : Done(Error::Io);
 }
 
@@ -88,20 +91,37 @@ Error Core::Check(d88_finding* findings, int max, int* count) {
     d88_finding* findings;
     int max;
   } into = {findings, max};
-  *count = CheckImage(
-      reader,
-      [](const CheckFinding& finding, int32_t index, void* context) {
-        Into* to = static_cast<Into*>(context);
-        if (index >= to->max) return;
-        d88_finding& out = to->findings[index];
-        out.kind = static_cast<int>(finding.kind);
-        out.disk = finding.disk;
-        out.track = finding.track;
-        out.record = finding.record;
-        out.offset = static_cast<uint64_t>(finding.offset);
-        out.value = finding.value;
-      },
-      &into);
+  const CheckFindingVisitor write = [](const CheckFinding& finding,
+                                       int32_t index, void* context) {
+    Into* to = static_cast<Into*>(context);
+    if (index >= to->max) return;
+    d88_finding& out = to->findings[index];
+    out.kind = static_cast<int>(finding.kind);
+    out.disk = finding.disk;
+    out.track = finding.track;
+    out.record = finding.record;
+    out.offset = static_cast<uint64_t>(finding.offset);
+    out.value = finding.value;
+  };
+  // The findings of the file as a whole, about none of its disks.
+  CheckFinding file;
+  int64_t length = 0;
+  bool found = true;
+  if (notAnImage) {
+    file.kind = FindingKind::NotAnImage;
+    length = reader.ImageSize();
+    *count = 0;
+  } else {
+    *count = CheckImage(reader, diskCount, write, &into);
+    file.kind = FindingKind::TrailingZeros;
+    found = TrailingZeros(&file.offset, &length);
+  }
+  if (found) {
+    file.value = length > UINT32_MAX || length < 0
+                     ? UINT32_MAX
+                     : static_cast<uint32_t>(length);
+    write(file, (*count)++, &into);
+  }
   // A cut file is what the findings tell of; a failed read is an error.
   const bool failed = reader.Trouble() == ReadTrouble::Failed;
   reader.ClearTrouble();

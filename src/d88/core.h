@@ -55,8 +55,14 @@ class Core {
   // Clears what the previous operation left: done by each one below.
   void Begin();
 
-  int32_t DiskCount() const { return reader.DiskCount(); }
-  bool MoreDisks() const { return reader.MoreDisks(); }
+  // The disks the library lists (see d88.h): a prefix of the reader's
+  // scan, which every operation that takes a disk's index keeps to.
+  int32_t DiskCount() const { return diskCount; }
+  // A further disk behind the 64th listed, which the library does not read.
+  bool MoreDisks() const { return moreDisks; }
+  // The file opened is not a D88 image (see d88.h): it lists no disk. An
+  // image made new or whose disks the edits changed is one.
+  bool NotAnImage() const { return notAnImage; }
   bool ReadFailed() const { return reader.ReadFailed(); }
   bool Truncated() const { return reader.Truncated(); }
   // The dump's report on the latest ReadSector or ReadSectors.
@@ -146,6 +152,18 @@ class Core {
   Error TakeRecord(const d88_record& record, TrackRecord* out);
   void KeepReport();
 
+  // The library's disk list (disk_list.cpp), over the reader's scan:
+  // found again after each Open of the reader. `opened`: the reader has
+  // just opened a file or memory, which is then tested for being a D88 image
+  // at all; an edit's bytes keep what the opened ones were found to be.
+  void CountDisks(bool opened);
+  // Whether the first bytes make a D88 image's header.
+  bool HoldsImage();
+  // Whether the bytes behind the last disk listed (behind its header where
+  // its size field falls inside it) are at least one and all zero: where
+  // they start and how many there are.
+  bool TrailingZeros(int64_t* start, int64_t* length);
+
   // Edits (disk_rewrite.cpp): the image's bytes made an edit of their own
   // (a file's read in), which the reader then reads afresh after each one.
   Error StartEditing();
@@ -177,6 +195,9 @@ class Core {
   d88_report report = {-1, -1, -1, -1};
   bool faultNamed = false;
   d88_record fault = {};
+  int32_t diskCount = 0;
+  bool moreDisks = false;
+  bool notAnImage = false;
 };
 
 // Lists the records of `track` of `reader`'s selected disk into `list`;

@@ -27,7 +27,7 @@ inline Error Core::Done(Error code) const {
 }
 
 inline Error Core::Select(int disk) {
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= diskCount) return Done(Error::Argument);
   if (reader.CurrentDisk() == disk || reader.SelectDisk(disk)) return Error::Ok;
   return Done(Error::Io);
 }

@@ -175,7 +175,7 @@ Error Core::WriteSector(int disk, int track, int c, int h, int r, int n,
 
 Error Core::SetDiskInfo(int disk, const d88_disk_info& info) {
   Begin();
-  if (disk < 0 || disk >= reader.DiskCount() ||
+  if (disk < 0 || disk >= DiskCount() ||
       std::memchr(info.name, 0, sizeof info.name) == nullptr)
     return Done(Error::Argument);
   const Error editing = StartEditing();
@@ -204,7 +204,7 @@ Error Core::SetDiskInfo(int disk, const d88_disk_info& info) {
 
 Error Core::RemoveDisk(int disk) {
   Begin();
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= DiskCount()) return Done(Error::Argument);
   const Error editing = StartEditing();
   if (editing != Error::Ok) return editing;
   DiskInfo info;
@@ -223,7 +223,7 @@ Error Core::CopyDisk(Core& source, int disk, int* index) {
   *index = -1;
   D88Image& from = source.reader;
   DiskInfo info;
-  if (disk < 0 || disk >= from.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= source.DiskCount()) return Done(Error::Argument);
   if (!from.GetDisk(disk, &info)) return Done(Error::Io);
   const int64_t size = StoredSize(info);
   if (size < DiskHeaderSize) return Done(Error::Argument);

@@ -113,13 +113,16 @@ Error Core::StartEditing() {
   return Error::Ok;
 }
 
-void Core::Reread() { reader.Open(edits); }
+void Core::Reread() {
+  reader.Open(edits);
+  CountDisks(false);
+}
 
 // Disk `disk`'s fields, where its tracks can be rewritten: not for a size
 // field below a header's (argument) or a disk the file ends inside
 // (truncated).
 Error Core::EditableDisk(int disk, DiskInfo* info) {
-  if (disk < 0 || disk >= reader.DiskCount()) return Done(Error::Argument);
+  if (disk < 0 || disk >= diskCount) return Done(Error::Argument);
   if (!reader.GetDisk(disk, info)) return Done(Error::Io);
   const int64_t size = StoredSize(*info);
   if (size < DiskHeaderSize) return Done(Error::Argument);
@@ -220,7 +223,7 @@ Error Core::AppendDisk(uint8_t* block, int64_t size, bool canonical,
     std::free(block);
     return editing;
   }
-  const int32_t count = reader.DiskCount();
+  const int32_t count = diskCount;
   int64_t end = 0;
   if (count > 0) {
     DiskInfo last;
@@ -228,9 +231,15 @@ Error Core::AppendDisk(uint8_t* block, int64_t size, bool canonical,
       std::free(block);
       return Done(Error::Io);
     }
+    // Behind a size field below a header's the scan would find the last
+    // disk's own bytes, not the one added: refused.
+    if (StoredSize(last) < DiskHeaderSize) {
+      std::free(block);
+      return Done(Error::Argument);
+    }
     end = last.offset + StoredSize(last);
   }
-  if (count >= MaxDisks || (count > 0 && end <= 0)) {
+  if (count >= MaxDisks) {
     std::free(block);
     return Done(Error::Argument);
   }
@@ -239,8 +248,10 @@ Error Core::AppendDisk(uint8_t* block, int64_t size, bool canonical,
     std::free(block);
     return Done(Error::Truncated);
   }
+  // What lies behind the last disk (zeros, or bytes that make no D88) goes.
   if (!edits.Replace(end, edits.Size(), block, size, canonical))
     return Done(Error::Memory);
+  notAnImage = false;
   Reread();
   *index = count;
   return Error::Ok;

@@ -162,10 +162,11 @@ void CheckDisk(D88Image& image, int32_t disk, Findings* findings) {
 
 }  // namespace
 
-int32_t CheckImage(D88Image& image, CheckFindingVisitor visit, void* context) {
+int32_t CheckImage(D88Image& image, int32_t disks, CheckFindingVisitor visit,
+                   void* context) {
   Findings found(visit, context);
-  for (int32_t disk = 0; disk < image.DiskCount(); ++disk)
-    CheckDisk(image, disk, &found);
+  if (disks > image.DiskCount()) disks = image.DiskCount();
+  for (int32_t disk = 0; disk < disks; ++disk) CheckDisk(image, disk, &found);
   image.SelectDisk(-1);
   return found.Count();
 }
@@ -176,7 +177,7 @@ int32_t CheckImage(D88Image& image, CheckFinding* findings, int32_t max) {
     int32_t max;
   } into = {findings, findings != nullptr ? max : 0};
   return CheckImage(
-      image,
+      image, image.DiskCount(),
       [](const CheckFinding& finding, int32_t index, void* context) {
         Into* to = static_cast<Into*>(context);
         if (index < to->max) to->findings[index] = finding;

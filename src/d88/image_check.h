@@ -31,11 +31,14 @@ struct CheckFinding {
 using CheckFindingVisitor = void (*)(const CheckFinding& finding, int32_t index,
                                      void* context);
 
-// Checks every disk, track and record of the image open in `image`, in file
-// order, calling `visit` with `context` for each finding. Returns how many
-// there are. Leaves no disk selected.
-int32_t CheckImage(D88Image& image, CheckFindingVisitor visit, void* context);
-// The same, writing at most `max` findings into `findings`.
+// Checks every track and record of the first `disks` disks of the image
+// open in `image` (at most its DiskCount), in file order, calling `visit`
+// with `context` for each finding. Returns how many there are. Leaves no
+// disk selected.
+int32_t CheckImage(D88Image& image, int32_t disks, CheckFindingVisitor visit,
+                   void* context);
+// The same over every disk of the reader's scan, writing at most `max`
+// findings into `findings`.
 int32_t CheckImage(D88Image& image, CheckFinding* findings, int32_t max);
 
 // A short English description of `kind`; "" for none of them.

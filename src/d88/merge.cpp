@@ -45,9 +45,9 @@ Error Merge(Core* const* dumps, int count, Core* merged, MergeReport* report) {
   D88Image* readers[MaxDumps] = {};
   for (int d = 0; d < count; ++d) readers[d] = &dumps[d]->Reader();
   D88Image& reader = *readers[0];
-  const int disks = reader.DiskCount();
+  const int disks = first->DiskCount();
   for (int d = 1; d < count; ++d)
-    if (readers[d]->DiskCount() != disks) return Misfit(first, MergeFault());
+    if (dumps[d]->DiskCount() != disks) return Misfit(first, MergeFault());
   MergeTrack track;
   for (int disk = 0; disk < disks; ++disk) {
     uint8_t header[DiskHeaderSize];

@@ -63,7 +63,8 @@ int RunCheck(const Invocation& invocation) {
     }
   }
   if (invocation.json) std::printf("]}\n");
-  return findings.empty() ? StatusOk : StatusFound;
+  const bool more = TellMoreDisks(image.get(), path, "are not checked");
+  return findings.empty() && !more ? StatusOk : StatusFound;
 }
 
 }  // namespace d88cmd

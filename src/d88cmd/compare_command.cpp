@@ -92,6 +92,10 @@ int RunCompare(const Invocation& invocation) {
   const char* paths[2] = {invocation.operands[0], invocation.operands[1]};
   ImageHandle images[2] = {OpenImage(paths[0]), OpenImage(paths[1])};
   if (!images[0] || !images[1]) return StatusFailed;
+  for (int i = 0; i < 2; ++i)
+    if (TellMoreDisks(images[i].get(), paths[i],
+                      "would be left out: not compared"))
+      return StatusFailed;
   const int counts[2] = {d88_disk_count(images[0].get()),
                          d88_disk_count(images[1].get())};
   int status = counts[0] == counts[1] ? StatusOk : StatusFound;

@@ -61,6 +61,8 @@ void ComplainGeometry(const d88_image* image, const char* in) {
 int D88ToRaw(const char* in, const char* out) {
   ImageHandle image = OpenImage(in);
   if (!image) return StatusFailed;
+  if (TellMoreDisks(image.get(), in, "would be dropped: not converted"))
+    return StatusFailed;
   const int disks = d88_disk_count(image.get());
   if (disks != 1) {
     Complain(in, "holds %d disks: a raw image takes one", disks);

@@ -52,10 +52,7 @@ int RunSplit(const Invocation& invocation) {
         !SaveImage(one.get(), names[disk].c_str()))
       status = StatusFailed;
   }
-  if (d88_more_disks(image.get())) {
-    Complain(path, "more than 64 disks: those behind the 64th are not split");
-    status = StatusFailed;
-  }
+  if (TellMoreDisks(image.get(), path, "are not split")) status = StatusFailed;
   const int read = ReadStatus(image.get(), path);
   return read > status ? read : status;
 }
@@ -69,8 +66,10 @@ int RunJoin(const Invocation& invocation) {
     const char* path = invocation.operands[i];
     ImageHandle image = OpenImage(path);
     if (!image) return StatusFailed;
+    if (TellMoreDisks(image.get(), path, "would be dropped: not joined"))
+      return StatusFailed;
     const int disks = d88_disk_count(image.get());
-    if (total + disks > MaxDisks || d88_more_disks(image.get())) {
+    if (total + disks > MaxDisks) {
       Complain(out, "not written: the images hold more than %d disks",
                MaxDisks);
       return StatusFailed;

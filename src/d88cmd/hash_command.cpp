@@ -61,6 +61,9 @@ int RunHash(const Invocation& invocation) {
     first = false;
   }
   if (invocation.json) std::printf("]}\n");
+  if (TellMoreDisks(image.get(), path, "are not hashed") &&
+      status < StatusFound)
+    status = StatusFound;
   const int read = ReadStatus(image.get(), path);
   return read > status ? read : status;
 }

@@ -37,8 +37,26 @@ size_t ExtensionStart(const std::string& path) {
 ImageHandle OpenImage(const char* path) {
   errno = 0;
   ImageHandle image(d88_open(path));
-  if (!image) Complain(path, "cannot open: %s", std::strerror(errno));
+  if (!image) {
+    Complain(path, "cannot open: %s", std::strerror(errno));
+    return image;
+  }
+  // Only a file that lists no disk can be one that holds no image.
+  d88_finding finding;
+  if (d88_disk_count(image.get()) == 0 &&
+      d88_check(image.get(), &finding, 1) > 0 &&
+      finding.kind == D88_NOT_AN_IMAGE) {
+    Complain(path, "not a D88 image");
+    image.reset();
+  }
   return image;
+}
+
+bool TellMoreDisks(const d88_image* image, const char* path, const char* what) {
+  if (!d88_more_disks(image)) return false;
+  Complain(path, "more than %d disks: those behind the %dth %s", D88_MAX_DISKS,
+           D88_MAX_DISKS, what);
+  return true;
 }
 
 ImageHandle NewImage(const char* path) {

@@ -20,8 +20,14 @@ struct ImageCloser {
 };
 using ImageHandle = std::unique_ptr<d88_image, ImageCloser>;
 
-// The image file `path`, or null when it cannot be opened.
+// The image file `path`, or null when it cannot be opened or holds no D88
+// image (d88_check's D88_NOT_AN_IMAGE).
 ImageHandle OpenImage(const char* path);
+
+// Says on standard error that `image` (the file `path`) holds more than 64
+// disks, with `what` of those behind the 64th ("are not listed"), and
+// returns true; false, saying nothing, where it holds no more.
+bool TellMoreDisks(const d88_image* image, const char* path, const char* what);
 // A new image of no disks, to be written to `path`; null when memory
 // cannot be had.
 ImageHandle NewImage(const char* path);

@@ -116,9 +116,11 @@ int RunList(const Invocation& invocation) {
     }
   }
   if (invocation.json) std::printf("]}\n");
-  if (d88_more_disks(image.get()))
-    Complain(path, "more than 64 disks: those behind the 64th are not listed");
-  return ReadStatus(image.get(), path);
+  const int more = TellMoreDisks(image.get(), path, "are not listed")
+                       ? StatusFound
+                       : StatusOk;
+  const int read = ReadStatus(image.get(), path);
+  return read > more ? read : more;
 }
 
 }  // namespace d88cmd

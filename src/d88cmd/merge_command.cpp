@@ -61,6 +61,9 @@ int RunMerge(const Invocation& invocation) {
     if (!images.back()) return StatusFailed;
     dumps.push_back(images.back().get());
   }
+  for (size_t d = 0; d < dumps.size(); ++d)
+    if (TellMoreDisks(dumps[d], paths[d], "would be dropped: not merged"))
+      return StatusFailed;
   d88_merge_report* report = nullptr;
   ImageHandle merged(
       d88_merge(dumps.data(), static_cast<int>(dumps.size()), &report));
