@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "d88/d88.h"
@@ -87,7 +88,14 @@ TEST(D88CSaveTarget, ImageCutUnderTheSaveReplacesNothing) {
   ASSERT_TRUE(WriteFile(out, Old));
   d88_image* image = d88_open(source.u8string().c_str());
   ASSERT_NE(image, nullptr);
-  fs::resize_file(source, bytes.size() / 2);
+  // Where the system lets no one cut a file that is open, as Windows may
+  // not, there is nothing to try.
+  std::error_code cut;
+  fs::resize_file(source, bytes.size() / 2, cut);
+  if (cut) {
+    d88_close(image);
+    GTEST_SKIP() << "an open file cannot be cut here: " << cut.message();
+  }
   EXPECT_EQ(d88_save(image, out.u8string().c_str()), 0);
   EXPECT_EQ(d88_error(image), D88_ERR_IO);
   EXPECT_EQ(ReadFile(out).value(), Old);
