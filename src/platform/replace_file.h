@@ -35,7 +35,7 @@ struct ReplaceHooks {
 };
 
 // What a replace does beyond the steps of WriteReplacing, each when set;
-// none by default, which is what the tool's outputs take.
+// none by default, as the tool's outputs and the page's copies take it.
 struct ReplaceOptions {
   // `path` must be a regular file, a link or nothing: a directory is
   // refused with EISDIR and anything else (a device, a pipe, a socket)
@@ -58,7 +58,8 @@ struct ReplaceOptions {
 // in its folder under the first free name of `path` + `suffix`, then
 // `path` + `suffix` + ".1", ".2" … (ReplaceTemporaryNames in all), has
 // `write` fill it, closes it and renames it over `path`, replacing a file
-// or link of that name (the link itself, never what it points to). The
+// or link of that name (the link itself, never what it points to; a file
+// of several hard links keeps its other names, with the old bytes). The
 // create never opens what exists: a file, directory or link, dangling or
 // not, at a temporary name is left as it is and the next name is tried.
 // Each name is formatted into `temporary` (room for `capacity` characters,
