@@ -331,11 +331,19 @@ D88_API int d88_remove_disk(d88_image* image, int disk);
 D88_API int d88_copy_disk(d88_image* dest, const d88_image* src, int disk);
 
 /* Writes the image to the file `path` (UTF-8 on Windows): to a new
- * temporary file beside it first (`path` with ".d88-tmp", then ".1" and so
- * on after it, never opening what exists), which then takes the name in
- * one step, replacing a file or link of that name (the link, never what it
- * points to). On any failure the file `path` is as it was and no temporary
- * file is left: D88_ERR_IO with errno set. */
+ * temporary file beside it first (`path` with ".d88-tmp." and the process
+ * id, then ".1" and so on after that, never opening what exists, so that a
+ * file another process left there stays as it is), flushed to the disk,
+ * which then takes the name in one step. What has the name may be a
+ * regular file, which the new one replaces keeping its mode, owner and
+ * group (on POSIX; the owner where the caller may set it), a link, which is
+ * replaced and never followed, or nothing; another name of a file with
+ * hard links keeps the old file, and `path` becomes a file of its own.
+ * A directory is refused with errno EISDIR, anything else (a device, a
+ * pipe, a socket) with EINVAL. On any failure, an image whose file was cut
+ * or failed under the save among them, the file `path` is as it was and
+ * no temporary file is left: D88_ERR_IO with errno set. A process killed
+ * during the save may leave its temporary file. */
 D88_API int d88_save(d88_image* image, const char* path);
 
 /* The image's bytes, as d88_save writes them, into `dest` (room for `max`).

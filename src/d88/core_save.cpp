@@ -61,8 +61,10 @@ Error Core::Save(const char* path) {
     const Error editing = StartEditing();
     if (editing != Error::Ok) return editing;
   }
-  const size_t length = std::strlen(path);
-  char* temporary = static_cast<char*>(std::malloc(length + 16));
+  constexpr char suffix[] = ".d88-tmp";
+  const size_t room =
+      std::strlen(path) + (sizeof suffix - 1) + platform::ReplaceNameRoom;
+  char* temporary = static_cast<char*>(std::malloc(room));
   if (temporary == nullptr) {
     errno = ENOMEM;
     return Done(Error::Memory);
@@ -72,8 +74,12 @@ Error Core::Save(const char* path) {
     Core* core;
     Error written;
   } into = {this, Error::Ok};
+  // Only a file is replaced, its owner and mode kept, and only once its
+  // bytes are on the disk; a temporary file that another process left is
+  // never in the way.
+  const platform::ReplaceOptions keeping = {true, true, true, true};
   const bool saved = platform::WriteReplacing(
-      path, ".d88-tmp", temporary, length + 16,
+      path, suffix, temporary, room,
       [](platform::FileHandle file, void* context) {
         Into* to = static_cast<Into*>(context);
         to->written = to->core->EachByte(
@@ -84,7 +90,7 @@ Error Core::Save(const char* path) {
             &file);
         return to->written == Error::Ok;
       },
-      &into, nullptr);
+      &into, nullptr, &keeping);
   const int why = errno;
   std::free(temporary);
   if (!saved) {

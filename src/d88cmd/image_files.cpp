@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "d88cmd/report.h"
 #include "platform/file.h"
+#include "platform/interrupt.h"
 #include "platform/replace_file.h"
 
 namespace d88cmd {
@@ -75,10 +77,73 @@ const char* ErrorText(const d88_image* image) {
   return d88_error_text(d88_error(image));
 }
 
+namespace {
+
+constexpr char TemporarySuffix[] = ".d88-tmp";
+
+// The temporary file of the save under way, for the interrupt handler:
+// - NoPending: no file of this run's is at `pendingPath`.
+// - Creating: its create is under way, and whether it made the file is
+//   not yet known; an interrupt is deferred to the create's end.
+// - Pending: this run made the file and is writing it; an interrupt
+//   removes it.
+// From the release of the file to the end of the save, the rename and the
+// removal of a failed file, interrupts are blocked: one that arrives then
+// ends the run once the save is done with, whatever the outcome, so that
+// none leaves a temporary file and none removes a file that another
+// process made at the freed name.
+enum PendingState : std::sig_atomic_t { NoPending, Creating, Pending };
+// The longest path the system's calls take, the suffix and the numbers of
+// the name.
+char pendingPath[4096 + sizeof TemporarySuffix + platform::ReplaceNameRoom];
+volatile std::sig_atomic_t pendingState = NoPending;
+volatile std::sig_atomic_t deferredInterrupt = 0;
+// Whether the save under way blocked interrupts at its release.
+bool savingBlocked = false;
+
+bool OnInterrupt(int interrupt) {
+  if (pendingState == Creating) {
+    deferredInterrupt = interrupt;
+    return false;
+  }
+  if (pendingState == Pending) platform::RemoveFile(pendingPath);
+  return true;
+}
+
+void BeginCreate() {
+  platform::HoldInterruptThread();
+  pendingState = Creating;
+}
+
+void EndCreate(bool created) {
+  pendingState = created ? Pending : NoPending;
+  platform::ReleaseInterruptThread();
+  if (deferredInterrupt != 0) {
+    if (created) platform::RemoveFile(pendingPath);
+    platform::EndByInterrupt(deferredInterrupt);
+  }
+}
+
+void ReleasePending() {
+  platform::BlockInterrupts();
+  savingBlocked = true;
+  pendingState = NoPending;
+}
+
+const platform::ReplaceHooks PendingHooks = {BeginCreate, EndCreate,
+                                             ReleasePending};
+
+}  // namespace
+
 bool SaveImage(d88_image* image, const char* path) {
-  if (d88_save(image, path)) return true;
-  Complain(path, "cannot write: %s", std::strerror(errno));
-  return false;
+  std::vector<uint8_t> bytes(d88_save_memory(image, nullptr, 0));
+  if (d88_error(image) != D88_OK ||
+      (!bytes.empty() &&
+       d88_save_memory(image, bytes.data(), bytes.size()) != bytes.size())) {
+    Complain(path, "cannot write: %s", ErrorText(image));
+    return false;
+  }
+  return WriteReplacing(path, bytes);
 }
 
 bool ReadWholeFile(const char* path, size_t limit,
@@ -125,21 +190,25 @@ bool ReadWholeFile(const char* path, size_t limit,
 }
 
 bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes) {
-  constexpr char suffix[] = ".d88-tmp";
-  // Room for the suffix and the longest attempt's number after it.
-  std::vector<char> temporary(std::strlen(path) + sizeof suffix + 16);
+  platform::InstallInterruptHandler(OnInterrupt);
   struct Data {
     const uint8_t* bytes;
     size_t size;
   } data = {bytes.data(), bytes.size()};
+  // As d88_save replaces a file: only a file, its owner and mode kept,
+  // flushed, under a temporary name of this process's own.
+  const platform::ReplaceOptions keeping = {true, true, true, true};
+  savingBlocked = false;
   const bool ok = platform::WriteReplacing(
-      path, suffix, temporary.data(), temporary.size(),
+      path, TemporarySuffix, pendingPath, sizeof pendingPath,
       [](platform::FileHandle file, void* context) {
         const Data* out = static_cast<const Data*>(context);
         return platform::WriteAll(file, out->bytes, out->size);
       },
-      &data, nullptr);
-  if (!ok) Complain(path, "cannot write: %s", std::strerror(errno));
+      &data, &PendingHooks, &keeping);
+  const int why = errno;
+  if (savingBlocked) platform::UnblockInterrupts();
+  if (!ok) Complain(path, "cannot write: %s", std::strerror(why));
   return ok;
 }
 

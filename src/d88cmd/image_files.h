@@ -40,7 +40,8 @@ int ReadStatus(const d88_image* image, const char* path);
 // The latest call's error on `image` as text.
 const char* ErrorText(const d88_image* image);
 
-// d88_save to `path`; false when it failed.
+// The image's bytes (d88_save_memory) written to `path` as
+// WriteReplacing writes them; false when it failed.
 bool SaveImage(d88_image* image, const char* path);
 
 // The bytes of the file `path` into `bytes`; false when it cannot be read
@@ -48,8 +49,13 @@ bool SaveImage(d88_image* image, const char* path);
 bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes);
 
 // Writes `bytes` to `path` as d88_save writes an image: to a new temporary
-// file beside it, then renamed over `path` in one step. False when any
-// step failed, leaving `path` as it was and no temporary file.
+// file beside it, flushed, then renamed over `path` in one step, keeping
+// the owner and mode of the file it replaces; anything but a file, a link
+// or nothing at `path` is refused. False when any step failed, leaving
+// `path` as it was and no temporary file. An interrupt (SIGINT, SIGTERM,
+// SIGHUP, SIGPIPE) during the write removes the temporary file and ends
+// the run as it would have; one during the rename ends it once that is
+// done.
 bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes);
 
 // Whether anything goes by the name `path`: a file, a directory, a link

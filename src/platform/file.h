@@ -41,8 +41,49 @@ bool ReadAt(FileHandle file, int64_t offset, uint8_t* dest, int32_t count,
 // Creates `path` as a new file for writing (mode 0666 less the umask on
 // POSIX), never opening what is there: an existing file, directory or
 // link, dangling or not, makes it fail with `taken` set. Returns NoFile on
-// failure, with errno set; `taken` is false for every other cause.
+// failure, with errno set; `taken` is false for every other cause. The
+// handle is not inherited by a child process started while it is open.
 FileHandle CreateExclusive(const char* path, bool* taken);
+
+// What goes by a name: nothing, a regular file, a link of any kind
+// (never followed), a directory, or anything else (a device, a pipe, a
+// socket).
+enum class NameKind { Absent, Regular, Link, Directory, Other };
+
+// What a name is, and for a regular file (POSIX) who may use it: the
+// access that a file replacing it keeps.
+struct NameStatus {
+  NameKind kind;
+  uint32_t mode;  // the permission bits, set-id and sticky bits with them
+  int64_t owner;  // the user and group ids
+  int64_t group;
+};
+
+// Tells what `path` names without following a link. A name that is not
+// there is Absent, as is one in a folder that is not there; false, with
+// errno set, when it cannot be told (a folder on the way that cannot be
+// searched, a name too long).
+bool QueryName(const char* path, NameStatus* status);
+
+// Gives `file` the owner and group of the regular file `status` tells of
+// as far as the process may set them (the group alone where it may not
+// give the file away), then its mode. Returns whether the owner and the
+// mode were both kept; a caller may go on without them, as on a file
+// system that holds none. Nothing, and true, on Windows and for any other
+// kind of name.
+bool KeepAccess(FileHandle file, const NameStatus& status);
+
+// Flushes what was written to `file` to its storage (fsync). False, with
+// errno set, when that fails: the data may not be there.
+bool FlushFile(FileHandle file);
+
+// Flushes the folder that holds `path`, so that a rename in it lasts (the
+// folder's own fsync on POSIX, nothing on Windows, where the file system
+// does it). Best effort: the rename has been made either way.
+void FlushFolderOf(const char* path);
+
+// The id of the process, which no other running process has.
+unsigned long ProcessId();
 
 // Writes all `size` bytes of `data` to `file`, writing on after
 // interrupted and short writes. False when a write fails or makes no

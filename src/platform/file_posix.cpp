@@ -1,4 +1,5 @@
-// Files on POSIX: open, positional reads, exclusive creation, rename.
+// Files on POSIX: open, positional reads, exclusive creation, what a name
+// is, flushes, rename.
 #include "platform/platform.h"  // first: it sets the offset width
 
 #include <errno.h>
@@ -64,6 +65,77 @@ FileHandle CreateExclusive(const char* path, bool* taken) {
   *taken = fd < 0 && errno == EEXIST;
   return fd < 0 ? NoFile : fd;
 }
+
+bool QueryName(const char* path, NameStatus* status) {
+  *status = NameStatus{NameKind::Absent, 0, -1, -1};
+  struct stat found;
+  if (lstat(path, &found) != 0) return errno == ENOENT;
+  if (S_ISREG(found.st_mode)) {
+    status->kind = NameKind::Regular;
+    status->mode = static_cast<uint32_t>(found.st_mode & 07777);
+    status->owner = static_cast<int64_t>(found.st_uid);
+    status->group = static_cast<int64_t>(found.st_gid);
+  } else if (S_ISLNK(found.st_mode)) {
+    status->kind = NameKind::Link;
+  } else if (S_ISDIR(found.st_mode)) {
+    status->kind = NameKind::Directory;
+  } else {
+    status->kind = NameKind::Other;
+  }
+  return true;
+}
+
+namespace {
+
+bool ChangeOwner(int fd, uid_t owner, gid_t group) {
+  return fchown(fd, owner, group) == 0;
+}
+
+}  // namespace
+
+bool KeepAccess(FileHandle file, const NameStatus& status) {
+  if (status.kind != NameKind::Regular) return true;
+  const int fd = static_cast<int>(file);
+  const gid_t group = static_cast<gid_t>(status.group);
+  // Giving a file away takes privilege; a group that the process is in
+  // does not.
+  const bool owned = ChangeOwner(fd, static_cast<uid_t>(status.owner), group);
+  if (!owned) ChangeOwner(fd, static_cast<uid_t>(-1), group);
+  // After the owner, whose change clears the set-id bits.
+  const bool moded = fchmod(fd, static_cast<mode_t>(status.mode)) == 0;
+  return owned && moded;
+}
+
+bool FlushFile(FileHandle file) {
+  int result;
+  do {
+    result = fsync(static_cast<int>(file));
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+void FlushFolderOf(const char* path) {
+  char folder[4096];
+  const char* slash = strrchr(path, '/');
+  size_t length = slash == nullptr ? 0 : static_cast<size_t>(slash - path);
+  if (slash == path) length = 1;  // the root
+  if (length >= sizeof folder) return;
+  if (length == 0) {
+    folder[length++] = '.';
+  } else {
+    memcpy(folder, path, length);
+  }
+  folder[length] = '\0';
+  int fd;
+  do {
+    fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  FlushFile(fd);
+  close(fd);
+}
+
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
 
 int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
   ssize_t wrote;

@@ -1,4 +1,5 @@
-// Files on Windows: open, positional reads, exclusive creation, rename.
+// Files on Windows: open, positional reads, exclusive creation, what a
+// name is, flushes, rename.
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -93,7 +94,8 @@ FileHandle CreateExclusive(const char* path, bool* taken) {
     return NoFile;
   }
   // Shared for deletion, so that the interrupt handler can remove the file
-  // while it is still open here.
+  // while it is still open here; without security attributes the handle
+  // is not inherited.
   const HANDLE file =
       CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -104,6 +106,45 @@ FileHandle CreateExclusive(const char* path, bool* taken) {
   errno = *taken ? EEXIST : OpenError(wide, error);
   return NoFile;
 }
+
+bool QueryName(const char* path, NameStatus* status) {
+  *status = NameStatus{NameKind::Absent, 0, -1, -1};
+  PathChar wide[MaxWidePath];
+  if (!PathFromUtf8(path, wide, MaxWidePath)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return true;
+    errno = OpenError(wide, error);
+    return false;
+  }
+  // A link to a directory is one too: a file cannot be renamed over it.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    status->kind = NameKind::Directory;
+  else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    status->kind = NameKind::Link;
+  else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+    status->kind = NameKind::Other;
+  else
+    status->kind = NameKind::Regular;
+  return true;
+}
+
+bool KeepAccess(FileHandle, const NameStatus&) { return true; }
+
+bool FlushFile(FileHandle file) {
+  if (FlushFileBuffers(Native(file)) != 0) return true;
+  errno = EIO;
+  return false;
+}
+
+void FlushFolderOf(const char*) {}
+
+unsigned long ProcessId() { return GetCurrentProcessId(); }
 
 int64_t WriteOnce(FileHandle file, const uint8_t* data, size_t size) {
   // One call writes at most what a DWORD counts.

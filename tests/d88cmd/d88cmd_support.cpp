@@ -8,8 +8,8 @@
 namespace d88test {
 
 RunResult RunD88(const std::filesystem::path& dir,
-                 const std::vector<std::filesystem::path>& args) {
-  RunOptions options;
+                 const std::vector<std::filesystem::path>& args,
+                 RunOptions options) {
   options.argv0 = "d88";
   return RunToolIn(dir, args, options);
 }

@@ -14,9 +14,11 @@
 
 namespace d88test {
 
-// Runs the d88 command in `dir` with `args`.
+// Runs the d88 command in `dir` with `args`, under `options` but for the
+// program's name.
 RunResult RunD88(const std::filesystem::path& dir,
-                 const std::vector<std::filesystem::path>& args);
+                 const std::vector<std::filesystem::path>& args,
+                 RunOptions options = {});
 
 // A disk named `name` holding standard tracks (16 sectors of 256 bytes)
 // at `tracks` only, with contents varied by `seed`.
