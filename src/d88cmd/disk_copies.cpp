@@ -32,10 +32,16 @@ int RunSplit(const Invocation& invocation) {
     Complain(path, "holds no disk");
     return StatusFailed;
   }
+  // Each part keeps the image's own extension, as given (.D77 in, .D77
+  // out); .d88 where it has none.
   const std::string stem = StemOf(path);
+  const std::string given(path);
+  const size_t length = ExtensionOf(given).size();
+  const std::string extension =
+      length > 0 ? given.substr(given.size() - length) : ".d88";
   std::vector<std::string> names;
   for (int disk = 0; disk < disks; ++disk)
-    names.push_back(stem + "-" + std::to_string(disk + 1) + ".d88");
+    names.push_back(stem + "-" + std::to_string(disk + 1) + extension);
   // Every name is looked at before any file is written.
   bool taken = false;
   for (const std::string& name : names) {

@@ -34,6 +34,7 @@ struct SumsOf {
   size_t size;
   std::vector<DiskSums>* sums;
   std::vector<std::string>* troubles;  // one a task
+  std::vector<uint8_t>* cut;           // one a task: it met the file's end
 };
 
 // Task 2d hashes disk d's bytes as stored, task 2d + 1 its content: the
@@ -51,38 +52,45 @@ void SumTask(int32_t task, void* context) {
   }
   if (task % 2 == 1) {
     platform::Sha1 sha1;
-    if (!d88_disk_content(image, disk, AddToSha1, &sha1))
+    // A cut disk's content is what the file holds of it.
+    const bool read = d88_disk_content(image, disk, AddToSha1, &sha1);
+    if (!read && d88_error(image) == D88_ERR_TRUNCATED)
+      (*of.cut)[static_cast<size_t>(task)] = 1;
+    else if (!read)
       trouble = Trouble(disk, "cannot read its content",
                         d88_error_text(d88_error(image)));
-    else if (!sha1.Finish(sums.contentSha1))
+    if (trouble.empty() && !sha1.Finish(sums.contentSha1))
       trouble = Trouble(disk, "the system cannot compute SHA-1", nullptr);
     d88_close(image);
     return;
   }
   // The disk's bytes from its offset to its offset plus its size field, as
-  // a copy of it alone saves them: refused for a size below a header's and
-  // for a disk that the file ends inside, as the copy is.
+  // a copy of it alone saves them, or to the file's end where that comes
+  // first: refused for a size below a header's, as the copy is.
   d88_disk_info info;
   int refused = D88_OK;
   if (!d88_get_disk(image, disk, &info))
     refused = d88_error(image);
-  else if (info.size < D88_DISK_HEADER_SIZE)
+  else if (info.size < D88_DISK_HEADER_SIZE || info.offset > of.size)
     refused = D88_ERR_ARGUMENT;
-  else if (info.offset > of.size || of.size - info.offset < info.size)
-    refused = D88_ERR_TRUNCATED;
   d88_close(image);
   if (refused != D88_OK) {
     trouble = Trouble(disk, "cannot read its bytes", d88_error_text(refused));
     return;
   }
+  size_t length = info.size;
+  if (of.size - info.offset < info.size) {
+    length = static_cast<size_t>(of.size - info.offset);
+    (*of.cut)[static_cast<size_t>(task)] = 1;
+  }
   const uint8_t* stored = of.bytes + info.offset;
   platform::Sha1 sha1;
-  sha1.Add(stored, info.size);
+  sha1.Add(stored, length);
   if (!sha1.Finish(sums.sha1)) {
     trouble = Trouble(disk, "the system cannot compute SHA-1", nullptr);
     return;
   }
-  sums.crc32 = archives::Crc32(0, stored, info.size);
+  sums.crc32 = archives::Crc32(0, stored, length);
 }
 
 }  // namespace
@@ -117,13 +125,16 @@ void SumDisks(const uint8_t* bytes, size_t size, int disks,
   const size_t count = static_cast<size_t>(disks > 0 ? disks : 0);
   sums->assign(count, DiskSums());
   std::vector<std::string> troubles(2 * count);
-  SumsOf of = {bytes, size, sums, &troubles};
+  std::vector<uint8_t> cut(2 * count, 0);
+  SumsOf of = {bytes, size, sums, &troubles, &cut};
   platform::RunTasks(static_cast<int32_t>(2 * count),
                      platform::ProcessorCount(), SumTask, &of);
   // The bytes' trouble first, as SumDisk meets it first.
-  for (size_t d = 0; d < count; ++d)
+  for (size_t d = 0; d < count; ++d) {
     (*sums)[d].trouble =
         !troubles[2 * d].empty() ? troubles[2 * d] : troubles[2 * d + 1];
+    (*sums)[d].cut = cut[2 * d] != 0 || cut[2 * d + 1] != 0;
+  }
 }
 
 bool ContentSha1(d88_image* image, int disk, const char* path,

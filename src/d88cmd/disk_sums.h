@@ -17,6 +17,8 @@ struct DiskSums {
   uint8_t sha1[platform::Sha1Size] = {};
   uint32_t crc32 = 0;
   uint8_t contentSha1[platform::Sha1Size] = {};
+  // The file ends inside the disk: its sums are of the bytes it holds.
+  bool cut = false;
   // Why a sum could not be had, as SumDisk says it (empty when it could).
   std::string trouble;
 };
@@ -40,7 +42,8 @@ bool ReadImageBytes(const char* path, size_t limit,
 // at `bytes` (read whole into memory, so that each disk's bytes as stored
 // are hashed where they lie), spread over the processors: `sums` gets one
 // entry a disk, in order, its `trouble` set where SumDisk would have said
-// why. Nothing is printed.
+// why. A disk the file ends inside is hashed as the file holds it, bytes
+// and content, and marked `cut`. Nothing is printed.
 void SumDisks(const uint8_t* bytes, size_t size, int disks,
               std::vector<DiskSums>* sums);
 

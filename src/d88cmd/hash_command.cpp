@@ -47,16 +47,26 @@ int RunHash(const Invocation& invocation) {
     const std::string sha1 = HexBytes(sums.sha1, sizeof sums.sha1);
     const std::string content =
         HexBytes(sums.contentSha1, sizeof sums.contentSha1);
+    // A cut disk's sums are of what the file holds of it, said so: a
+    // catalogue of dumps keeps the bad ones too.
     if (invocation.json) {
       std::printf(
           "%s{\"index\": %d, \"sha1\": \"%s\", \"crc32\": \"%08x\", "
-          "\"content_sha1\": \"%s\"}",
+          "\"content_sha1\": \"%s\"%s}",
           first ? "" : ", ", disk, sha1.c_str(),
-          static_cast<unsigned>(sums.crc32), content.c_str());
+          static_cast<unsigned>(sums.crc32), content.c_str(),
+          sums.cut ? ", \"cut\": true" : "");
     } else {
-      std::printf("disk %d: sha1 %s crc32 %08x content-sha1 %s\n", disk + 1,
+      std::printf("disk %d: sha1 %s crc32 %08x content-sha1 %s%s\n", disk + 1,
                   sha1.c_str(), static_cast<unsigned>(sums.crc32),
-                  content.c_str());
+                  content.c_str(), sums.cut ? " cut" : "");
+    }
+    if (sums.cut) {
+      Complain(path,
+               "disk %d: the file ends inside it: its sums are of the "
+               "bytes it holds",
+               disk + 1);
+      if (status < StatusFound) status = StatusFound;
     }
     first = false;
   }

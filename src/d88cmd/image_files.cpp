@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -36,9 +37,57 @@ size_t ExtensionStart(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// An image of standard input takes at most this much memory.
+constexpr size_t StandardInputLimit = size_t{1} << 31;
+
+}  // namespace
+
+bool IsStandardStream(const char* path) { return std::strcmp(path, "-") == 0; }
+
+const std::vector<uint8_t>* StandardInput(size_t limit) {
+  static std::vector<uint8_t> bytes;
+  static bool read = false;
+  static bool ok = false;
+  if (!read) {
+    read = true;
+    uint8_t block[64 * 1024];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) {
+      if (bytes.size() + got > StandardInputLimit) break;
+      bytes.insert(bytes.end(), block, block + got);
+    }
+    ok = !std::ferror(stdin) && std::feof(stdin);
+    if (!ok) Complain("-", "cannot read standard input whole");
+  }
+  if (!ok) return nullptr;
+  if (bytes.size() > limit) {
+    Complain("-", "too large: more than %" PRIu64 " bytes",
+             static_cast<uint64_t>(limit));
+    return nullptr;
+  }
+  return &bytes;
+}
+
+bool WriteStandardOutput(const std::vector<uint8_t>& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+      std::fflush(stdout) == 0)
+    return true;
+  Complain("-", "cannot write standard output: %s", std::strerror(errno));
+  return false;
+}
+
 ImageHandle OpenImage(const char* path) {
   errno = 0;
-  ImageHandle image(d88_open(path));
+  const std::vector<uint8_t>* input = nullptr;
+  if (IsStandardStream(path)) {
+    input = StandardInput(StandardInputLimit);
+    if (input == nullptr) return ImageHandle();
+  }
+  ImageHandle image(input != nullptr
+                        ? d88_open_memory(input->data(), input->size())
+                        : d88_open(path));
   if (!image) {
     Complain(path, "cannot open: %s", std::strerror(errno));
     return image;
@@ -148,6 +197,12 @@ bool SaveImage(d88_image* image, const char* path) {
 
 bool ReadWholeFile(const char* path, size_t limit,
                    std::vector<uint8_t>* bytes) {
+  if (IsStandardStream(path)) {
+    const std::vector<uint8_t>* input = StandardInput(limit);
+    if (input == nullptr) return false;
+    *bytes = *input;
+    return true;
+  }
   std::vector<platform::PathChar> native(std::strlen(path) + 1);
   if (!platform::PathFromUtf8(path, native.data(), native.size())) {
     Complain(path, "cannot open: not a usable file name");

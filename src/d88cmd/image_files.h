@@ -20,8 +20,16 @@ struct ImageCloser {
 };
 using ImageHandle = std::unique_ptr<d88_image, ImageCloser>;
 
-// The image file `path`, or null when it cannot be opened or holds no D88
-// image (d88_check's D88_NOT_AN_IMAGE).
+// Whether `path` names standard input or output: "-".
+bool IsStandardStream(const char* path);
+
+// The bytes of standard input, read whole at the first call (at most
+// `limit` of them) and kept for the run, so that "-" given twice is the
+// same image; null, having said why, when they cannot be read.
+const std::vector<uint8_t>* StandardInput(size_t limit);
+
+// The image file `path` ("-": standard input, read whole), or null when it
+// cannot be opened or holds no D88 image (d88_check's D88_NOT_AN_IMAGE).
 ImageHandle OpenImage(const char* path);
 
 // Says on standard error that `image` (the file `path`) holds more than 64
@@ -44,8 +52,8 @@ const char* ErrorText(const d88_image* image);
 // WriteReplacing writes them; false when it failed.
 bool SaveImage(d88_image* image, const char* path);
 
-// The bytes of the file `path` into `bytes`; false when it cannot be read
-// or holds more than `limit` bytes.
+// The bytes of the file `path` ("-": standard input) into `bytes`; false
+// when it cannot be read or holds more than `limit` bytes.
 bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes);
 
 // Writes `bytes` to `path` as d88_save writes an image: to a new temporary
@@ -57,6 +65,9 @@ bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes);
 // the run as it would have; one during the rename ends it once that is
 // done.
 bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes);
+
+// Writes `bytes` to standard output; false, having said so, when it fails.
+bool WriteStandardOutput(const std::vector<uint8_t>& bytes);
 
 // Whether anything goes by the name `path`: a file, a directory, a link
 // (dangling or not).

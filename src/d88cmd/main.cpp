@@ -14,7 +14,9 @@
 // The wide argument vector, so that any file name comes through whatever
 // the code page: each argument in UTF-8, which libd88 takes on Windows.
 int wmain(int argc, wchar_t** argv) {
-  // Output and messages as bytes: lines end in LF, and names stay UTF-8.
+  // Input, output and messages as bytes: an image comes in and goes out
+  // whole, lines end in LF, and names stay UTF-8.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> strings;

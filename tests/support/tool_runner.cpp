@@ -105,7 +105,8 @@ std::string WithUnixLineEnds(const std::string& text) {
 
 }  // namespace
 
-RunResult RunWalkInProcess(const fs::path& workDir, platform::ByteSource& source) {
+RunResult RunWalkInProcess(const fs::path& workDir,
+                           platform::ByteSource& source) {
   const fs::path before = fs::current_path();
   fs::current_path(workDir);
   testing::internal::CaptureStdout();
@@ -285,6 +286,10 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
         chdir(dir.c_str()) != 0)
       _exit(127);
     if (master >= 0) close(master);
+    if (!options.standardInput.empty()) {
+      const int in = open(options.standardInput.c_str(), O_RDONLY);
+      if (in < 0 || dup2(in, 0) < 0) _exit(127);
+    }
     if (options.fileSizeLimit != 0) {
       // A write past the limit then fails with EFBIG instead of a signal.
       signal(SIGXFSZ, SIG_IGN);

@@ -63,6 +63,8 @@ struct RunOptions {
   std::vector<std::string> faults;
   // The program to start instead of the tool (POSIX only).
   std::filesystem::path program;
+  // The file the tool reads as its standard input, or none (POSIX only).
+  std::filesystem::path standardInput;
 };
 
 // Runs the tool in `workDir` with `args` behind the program name
