@@ -68,7 +68,13 @@ project_version() {
 
 # The functions that libd88-1's symbols file lists, one a line.
 listed_symbols() {
-  sed -n 's/^ \(d88_[a-z_]*\)@D88_1 .*/\1/p' packaging/libd88-1/symbols
+  sed -n 's/^ \(d88_[a-z_]*\)@D88_1[.0-9]* .*/\1/p' packaging/libd88-1/symbols
+}
+
+# The same, each with its version node: d88_open@D88_1.
+listed_versioned_symbols() {
+  sed -n 's/^ \(d88_[a-z_]*@D88_1[.0-9]*\) .*/\1/p' \
+    packaging/libd88-1/symbols
 }
 
 # Fails unless directory $1 holds the 24 files of the sample image.

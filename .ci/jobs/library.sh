@@ -67,23 +67,26 @@ job_library() {
 }
 
 # Fails unless the shared object $1 exports C functions d88_* alone, each
-# under the version node D88_1 (no C++ symbol, nothing unversioned), and
-# exactly those that the symbols file lists.
+# under a version node D88_1 or D88_1.N (no C++ symbol, nothing
+# unversioned), and exactly those that the symbols file lists, each under
+# the node it names there.
 expect_library_exports() {
   local defined others exported
   defined=$(nm -D --defined-only "$1" | awk '{print $2, $3}')
-  others=$(echo "$defined" | grep -Ev '^(T d88_[a-z_]+@@D88_1|A D88_1)$' ||
+  others=$(echo "$defined" |
+    grep -Ev '^(T d88_[a-z_]+@@D88_1(\.[0-9]+)?|A D88_1(\.[0-9]+)?)$' ||
     true)
   if [ -n "$others" ]; then
     echo "$1 exports more than its interface:" >&2
     echo "$others" >&2
     exit 1
   fi
-  exported=$(echo "$defined" | sed -n 's/^T \(d88_[a-z_]*\)@@D88_1$/\1/p' |
-    sort)
-  if [ -z "$exported" ] || [ "$exported" != "$(listed_symbols | sort)" ]; then
+  exported=$(echo "$defined" |
+    sed -n 's/^T \(d88_[a-z_]*\)@@\(D88_1[.0-9]*\)$/\1@\2/p' | sort)
+  if [ -z "$exported" ] ||
+      [ "$exported" != "$(listed_versioned_symbols | sort)" ]; then
     echo "$1 exports other functions than packaging/libd88-1/symbols lists:" >&2
-    diff <(listed_symbols | sort) <(echo "$exported") >&2 || true
+    diff <(listed_versioned_symbols | sort) <(echo "$exported") >&2 || true
     exit 1
   fi
 }

@@ -352,6 +352,84 @@ D88_API int d88_save(d88_image* image, const char* path);
  * `max` too small is D88_ERR_ARGUMENT). 0 with the error on a failure. */
 D88_API size_t d88_save_memory(d88_image* image, void* dest, size_t max);
 
+/* Building a disk, and writes to a record itself (since 1.1: the version
+ * node D88_1.1). They follow the rules of writing above.
+ *
+ * A track's format. Track t of a disk gets `sectors` records, R = `first`
+ * to `first + sectors - 1`, with C and H as d88_format_disk gives them, N
+ * `n`, a count of `sectors`, the density byte `density`, deleted mark and
+ * status 0, and `length` bytes of `fill` each. They lie in physical order:
+ * the sector of logical index 0 (R = `first`) takes position 0, and each
+ * next one the position `interleave` further on (modulo `sectors`), or
+ * where that one is taken the first free one after it. Then the track
+ * turns by t * `skew`: the sector at position p goes to (p + t * skew) mod
+ * `sectors`, so that each next track's first sector comes `skew` positions
+ * later, however the tracks were split among the calls. For 8 sectors R =
+ * 1 to 8, interleave 3 gives the order 1 4 7 2 5 8 3 6 on track 0, and
+ * interleave 2 gives 1 5 2 6 3 7 4 8 (sector 5 finds 1's position taken
+ * and steps on), which skew 1 turns to 8 1 5 2 6 3 7 4 on track 1 and to
+ * 4 8 1 5 2 6 3 7 on track 2. */
+typedef struct d88_track_format {
+  int sectors;    /* records of each track: 1 to 255 */
+  int n;          /* the ID's size code: 0 to 255 */
+  int length;     /* each record's data length: 0 to 65,535 */
+  int density;    /* the density byte: 0x00 double, 0x40 single (0 to 255) */
+  int fill;       /* each data byte: 0 to 255 */
+  int interleave; /* 1 (in order) to 255 */
+  int skew;       /* 0 (none) to 255 */
+  int first;      /* the first sector number: 0 to 256 - sectors */
+} d88_track_format;
+
+/* Formats tracks `track` to `track + count - 1` (all of 0 to 163; `count`
+ * from 1) of disk `disk` as `format` describes; the other tracks keep
+ * their records. D88_ERR_ARGUMENT for a field out of range. A PC-98 2HD
+ * disk (media 0x20, 77 cylinders) takes two calls: track 0 of 26 sectors
+ * of N 0 and 128 bytes in single density, then tracks 1 to 153 of 26 of N 1
+ * and 256 bytes in double density. */
+D88_API int d88_format_tracks(d88_image* image, int disk, int track, int count,
+                              const d88_track_format* format);
+/* The same for track `track` alone. */
+D88_API int d88_format_track(d88_image* image, int disk, int track,
+                             const d88_track_format* format);
+
+/* The bytes of a record's header, and those of them the format reserves
+ * (9 to 13), which some dumpers fill. */
+#define D88_RECORD_HEADER_SIZE 16
+#define D88_RECORD_RESERVED_SIZE 5
+
+/* Writes the `size` bytes at `data` over the first `size` bytes of
+ * `record`'s data: the record that the walk of its track finds at its
+ * offset, as d88_track_records gave it, so that the second copy of an ID
+ * is written as well as the first. The rest of its data, its length and
+ * its header stay as they were. D88_ERR_ARGUMENT for a `size` past its
+ * data (what d88_read_record gives of it), or a record that the walk of
+ * its track does not find at its offset (as after an edit that moved it). */
+D88_API int d88_write_record(d88_image* image, const d88_record* record,
+                             const void* data, size_t size);
+
+/* Writes `total` bytes from `data` over the run of sectors that
+ * d88_read_sectors reads with the same arguments: each sector found takes
+ * its 128 << n bytes (the last only the rest) over the start of its data,
+ * as d88_write_record writes them. Nothing is written unless every sector
+ * of the run is there (else D88_ERR_NO_SECTOR) and its data holds its
+ * share (else D88_ERR_ARGUMENT). */
+D88_API int d88_write_sectors(d88_image* image, int disk, int track, int c,
+                              int h, int r, int n, int first, int last,
+                              const void* data, size_t total);
+
+/* Copies the 16 bytes of `record`'s header, as stored, into `header`: its
+ * ID, count, density, deleted mark, status, the reserved bytes and its
+ * data length. D88_ERR_ARGUMENT for a record whose disk or track does not
+ * fit the image, or whose header lies outside its disk's records. */
+D88_API int d88_record_header(d88_image* image, const d88_record* record,
+                              uint8_t header[D88_RECORD_HEADER_SIZE]);
+
+/* Sets the reserved bytes 9 to 13 of `record`'s header (a record as
+ * d88_write_record takes it) to `reserved`; the rest of it stays. */
+D88_API int d88_set_record_reserved(
+    d88_image* image, const d88_record* record,
+    const uint8_t reserved[D88_RECORD_RESERVED_SIZE]);
+
 /* Raw images: a disk's sectors back to back in cylinder, head and sector
  * order, nothing else. Their geometry comes from their size:
  *

@@ -128,6 +128,40 @@ class Image {
     return WriteSector(disk, track, c, h, r, n, data.empty() ? NULL : &data[0],
                        data.size());
   }
+  // The writes of 1.1 (see d88.h): tracks formatted, and patches over a
+  // record's own bytes.
+  bool FormatTrack(int disk, int track, const d88_track_format& format) {
+    return d88_format_track(handle_, disk, track, &format) == 1;
+  }
+  bool FormatTracks(int disk, int track, int count,
+                    const d88_track_format& format) {
+    return d88_format_tracks(handle_, disk, track, count, &format) == 1;
+  }
+  // d88_write_record: `size` bytes over the start of the record's data.
+  bool WriteRecord(const d88_record& record, const void* data,
+                   std::size_t size) {
+    return d88_write_record(handle_, &record, data, size) == 1;
+  }
+  bool WriteRecord(const d88_record& record, const std::vector<uint8_t>& data) {
+    return WriteRecord(record, data.empty() ? NULL : &data[0], data.size());
+  }
+  // d88_write_sectors: the run d88_read_sectors reads, written over.
+  bool WriteSectors(int disk, int track, int c, int h, int r, int n, int first,
+                    int last, const std::vector<uint8_t>& data) {
+    return d88_write_sectors(handle_, disk, track, c, h, r, n, first, last,
+                             data.empty() ? NULL : &data[0], data.size()) == 1;
+  }
+  // The record's 16 header bytes as stored (d88_record_header); empty on
+  // an error.
+  std::vector<uint8_t> RecordHeader(const d88_record& record) const {
+    std::vector<uint8_t> header(D88_RECORD_HEADER_SIZE);
+    if (d88_record_header(handle_, &record, &header[0]) != 1) header.clear();
+    return header;
+  }
+  bool SetRecordReserved(const d88_record& record,
+                         const uint8_t (&reserved)[D88_RECORD_RESERVED_SIZE]) {
+    return d88_set_record_reserved(handle_, &record, reserved) == 1;
+  }
   // d88_set_disk_info: the name, media and write protection of `info`.
   bool SetDiskInfo(int disk, const d88_disk_info& info) {
     return d88_set_disk_info(handle_, disk, &info) == 1;

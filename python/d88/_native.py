@@ -18,6 +18,10 @@ MAX_DISKS = 64
 MAX_TRACKS = 164
 DISK_HEADER_SIZE = 688
 MAX_DUMPS = 64
+# A record's header (D88_RECORD_HEADER_SIZE) and its reserved bytes 9 to
+# 13 (D88_RECORD_RESERVED_SIZE).
+RECORD_HEADER_SIZE = 16
+RECORD_RESERVED_SIZE = 5
 
 
 def _candidates() -> list[str]:
@@ -89,6 +93,13 @@ class MergeSummary(ctypes.Structure):
                 ("conflicts", ctypes.c_int), ("bad", ctypes.c_int)]
 
 
+class TrackFormat(ctypes.Structure):
+    _fields_ = [("sectors", ctypes.c_int), ("n", ctypes.c_int),
+                ("length", ctypes.c_int), ("density", ctypes.c_int),
+                ("fill", ctypes.c_int), ("interleave", ctypes.c_int),
+                ("skew", ctypes.c_int), ("first", ctypes.c_int)]
+
+
 lib, library = _load()
 
 # d88_disk_content's sink: (bytes, size, context).
@@ -155,6 +166,17 @@ _PROTOTYPES = [
     ("d88_merge_totals", _int, [ctypes.c_void_p,
                                 ctypes.POINTER(MergeSummary)]),
     ("d88_merge_free", None, [ctypes.c_void_p]),
+    ("d88_format_track", _int,
+     [_handle, _int, _int, ctypes.POINTER(TrackFormat)]),
+    ("d88_format_tracks", _int,
+     [_handle, _int, _int, _int, ctypes.POINTER(TrackFormat)]),
+    ("d88_write_record", _int, [_handle, _record_p, ctypes.c_char_p, _size]),
+    ("d88_write_sectors", _int,
+     [_handle, _int, _int, _int, _int, _int, _int, _int, _int,
+      ctypes.c_char_p, _size]),
+    ("d88_record_header", _int, [_handle, _record_p, ctypes.c_char_p]),
+    ("d88_set_record_reserved", _int,
+     [_handle, _record_p, ctypes.c_char_p]),
 ]
 for _name, _result, _args in _PROTOTYPES:
     try:

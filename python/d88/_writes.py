@@ -4,6 +4,7 @@ from __future__ import annotations
 import ctypes
 import errno as _errno
 import os
+import struct
 from typing import Any, Mapping, Optional, Sequence, Union
 
 from . import _native
@@ -17,6 +18,31 @@ from ._results import Record
 
 #: The sizes of the raw images add_raw_disk() takes and disk_raw() gives.
 RAW_SIZES = (327680, 655360, 737280, 1228800, 1261568, 1474560)
+
+
+def _track_format(sectors: int, n: int, length: Optional[int],
+                  density: int, fill: int, interleave: int, skew: int,
+                  first: int) -> _native.TrackFormat:
+    sectors = _number(sectors, 1, 255, "sectors")
+    n = _byte(n, "n")
+    if length is None:
+        if n > 8:
+            raise ValueError(f"n {n}: 128 << n passes 65,535, give the "
+                             "length")
+        length = 128 << n
+    return _native.TrackFormat(
+        sectors, n, _number(length, 0, _MAX_DATA, "length"),
+        _byte(density, "density"), _byte(fill, "fill"),
+        _number(interleave, 1, 255, "interleave"), _byte(skew, "skew"),
+        _number(first, 0, 256 - sectors, "first"))
+
+
+def _native_record(record: Record) -> _native.Record:
+    try:
+        return _native.Record.from_buffer_copy(
+            _native.RECORD_FORMAT.pack(*record))
+    except struct.error as error:
+        raise ValueError(f"not a record of this module: {error}") from None
 
 
 class _Writes(_Handle):
@@ -83,6 +109,88 @@ class _Writes(_Handle):
         payload = _bytes(data, "data", _MAX_DATA)
         self._edit(0, _lib.d88_write_sector, disk, track, c, h, r, n,
                    payload, len(payload))
+
+    def format_tracks(self, disk: int, track: int, count: int, sectors: int,
+                      n: int, length: Optional[int] = None,
+                      density: int = 0x00, fill: int = 0x00,
+                      interleave: int = 1, skew: int = 0,
+                      first: int = 1) -> None:
+        """Formats `count` tracks from `track` on, the others kept: each
+        gets `sectors` (1 to 255) records R = first to first + sectors - 1,
+        C and H as format_disk() gives them, size code `n` (0 to 255) and
+        `length` bytes of `fill` (128 << n by default), the density byte
+        `density`. In physical order R = first takes position 0 and each
+        next sector the position `interleave` further on (modulo
+        `sectors`), or the first free one after it; track t then turns by
+        t * skew positions. 8 sectors at interleave 2 lie 1 5 2 6 3 7 4 8
+        on track 0, and with skew 1 8 1 5 2 6 3 7 4 on track 1."""
+        disk = self._disk(disk)
+        track = _index(track, MAX_TRACKS, "track")
+        count = _number(count, 1, MAX_TRACKS - track, "count")
+        self._edit(0, _lib.d88_format_tracks, disk, track, count,
+                   ctypes.byref(_track_format(sectors, n, length, density,
+                                              fill, interleave, skew,
+                                              first)))
+
+    def format_track(self, disk: int, track: int, sectors: int, n: int,
+                     length: Optional[int] = None, density: int = 0x00,
+                     fill: int = 0x00, interleave: int = 1, skew: int = 0,
+                     first: int = 1) -> None:
+        """format_tracks() of the one track `track`: a PC-98 2HD disk's
+        track 0 is format_track(disk, 0, 26, 0, density=0x40)."""
+        disk = self._disk(disk)
+        track = _index(track, MAX_TRACKS, "track")
+        self._edit(0, _lib.d88_format_track, disk, track,
+                   ctypes.byref(_track_format(sectors, n, length, density,
+                                              fill, interleave, skew,
+                                              first)))
+
+    def write_record(self, record: Record, data: _Bytes) -> None:
+        """Writes `data` over the start of the data of `record` (as
+        records() or read_track() gave it: the second copy of an ID as well
+        as the first); the rest of its data, its length and its header
+        stay. d88.Error with code ARGUMENT for data longer than the
+        record's, or a record that its track no longer holds at its
+        offset."""
+        asked = _native_record(record)
+        payload = _bytes(data, "data", _MAX_DATA)
+        self._edit(0, _lib.d88_write_record, ctypes.byref(asked), payload,
+                   len(payload))
+
+    def write_sectors(self, disk: int, track: int, c: int, h: int, r: int,
+                      n: int, first: int, last: int, data: _Bytes) -> None:
+        """Writes `data` over the run of sectors that read_sectors() reads
+        with the same arguments, each sector's 128 << n bytes (the last
+        only the rest) over the start of its data. Nothing is written
+        unless every sector of the run is there (d88.Error with code
+        NO_SECTOR) and holds its share (ARGUMENT)."""
+        disk = self._disk(disk)
+        track = _index(track, MAX_TRACKS, "track")
+        c, h, r, n = _id(c, h, r, n)
+        first, last = _byte(first, "first"), _byte(last, "last")
+        payload = _bytes(data, "data")
+        self._edit(0, _lib.d88_write_sectors, disk, track, c, h, r, n, first,
+                   last, payload, len(payload))
+
+    def record_header(self, record: Record) -> bytes:
+        """The 16 bytes of the record's header as stored: its ID, count,
+        density, deleted mark, status, the reserved bytes 9 to 13 and its
+        data length."""
+        asked = _native_record(record)
+        header = ctypes.create_string_buffer(_native.RECORD_HEADER_SIZE)
+        self._edit(0, _lib.d88_record_header, ctypes.byref(asked), header)
+        return header.raw
+
+    def set_record_reserved(self, record: Record, reserved: _Bytes) -> None:
+        """Sets the record's header bytes 9 to 13, which the format
+        reserves, to the 5 bytes of `reserved`; the rest of it stays."""
+        asked = _native_record(record)
+        payload = _bytes(reserved, "reserved")
+        if len(payload) != _native.RECORD_RESERVED_SIZE:
+            raise ValueError(f"reserved of {len(payload)} bytes, not "
+                             f"{_native.RECORD_RESERVED_SIZE}")
+        self._edit(0, _lib.d88_set_record_reserved, ctypes.byref(asked),
+                   payload)
 
     def set_disk_info(self, disk: int, *, name: Optional[_Bytes] = None,
                       media: Optional[int] = None,

@@ -19,6 +19,9 @@ from d88 import _native
                            "offset": 16, "value": 24}),
     (_native.Report, 16, {"failed_track": 0, "failed_sector": 4,
                           "duplicate_track": 8, "duplicate_sector": 12}),
+    (_native.TrackFormat, 32, {"sectors": 0, "n": 4, "length": 8,
+                               "density": 12, "fill": 16, "interleave": 20,
+                               "skew": 24, "first": 28}),
 ], ids=lambda value: getattr(value, "__name__", ""))
 def test_struct_layout(struct, size, offsets):
     assert ctypes.sizeof(struct) == size

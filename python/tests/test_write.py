@@ -350,3 +350,86 @@ def test_a_save_that_fails_is_an_os_error_and_leaves_nothing(
     assert raised.value.filename == path
     assert [p.name for p in tmp_path.iterdir()] == ["folder"]
     assert list((tmp_path / "folder").iterdir()) == []
+
+
+def test_a_pc98_disk_formatted_in_two_calls():
+    with d88.new() as image:
+        image.add_disk(name=b"PC98", media=0x20)
+        image.format_track(0, 0, 26, 0, density=0x40)
+        image.format_tracks(0, 1, 153, 26, 1, fill=0xE5)
+        first = image.read_track(0, 0)
+        assert [(r.c, r.h, r.r, r.n, r.count, r.density, r.length)
+                for r, _ in first] == [(0, 0, sector, 0, 26, 0x40, 128)
+                                       for sector in range(1, 27)]
+        last = image.read_track(0, 153)
+        assert [(r.c, r.h, r.r, r.n, r.density, r.length)
+                for r, _ in last] == [(76, 1, sector, 1, 0x00, 256)
+                                      for sector in range(1, 27)]
+        assert {data for _, data in last} == {b"\xE5" * 256}
+        assert image.disks[0].tracks == list(range(154))
+        assert image.check() == []
+
+
+def test_interleave_and_skew_record_by_record():
+    with d88.new() as image:
+        image.add_disk()
+        image.format_tracks(0, 0, 80, 8, 1, interleave=2, skew=1)
+        orders = [[r.r for r in image.records(0, t)] for t in range(3)]
+        assert orders == [[1, 5, 2, 6, 3, 7, 4, 8], [8, 1, 5, 2, 6, 3, 7, 4],
+                          [4, 8, 1, 5, 2, 6, 3, 7]]
+        image.format_track(0, 0, 8, 1, interleave=3, first=0xF0)
+        assert [r.r for r in image.records(0, 0)] == [
+            0xF0 + i for i in (0, 3, 6, 1, 4, 7, 2, 5)]
+        assert [r.r for r in image.records(0, 1)] == orders[1]
+
+
+def test_a_short_write_keeps_the_rest_and_a_longer_one_is_refused(formatted):
+    ipl = formatted.records(0, 0)[0]
+    formatted.write_record(ipl, b"\xEB\xFE\x90")
+    assert formatted.read_record(ipl) == b"\xEB\xFE\x90" + b"\xE5" * 253
+    before = formatted.to_bytes()
+    with pytest.raises(d88.Error) as refused:
+        formatted.write_record(ipl, bytes(257))
+    assert refused.value.code == d88.ErrorCode.ARGUMENT
+    assert formatted.to_bytes() == before
+
+
+def test_the_second_copy_of_an_id_written_alone(formatted):
+    twice = [dict(c=0, h=0, r=1, n=1), dict(c=0, h=0, r=1, n=1)]
+    formatted.set_track(0, 0, twice, [b"a" * 256, b"b" * 256])
+    second = formatted.records(0, 0)[1]
+    formatted.write_record(second, b"XY")
+    assert [data for _, data in formatted.read_track(0, 0)] == [
+        b"a" * 256, b"XY" + b"b" * 254]
+
+
+def test_write_sectors_across_a_track_boundary(formatted):
+    run = _sectors(3 * 256) + b"tail"
+    formatted.write_sectors(0, 0, 0, 0, 15, 1, 1, 16, run)
+    assert formatted.read_sectors(0, 0, 0, 0, 15, 1, 1, 16, len(run)) == run
+    assert formatted.read_sector(0, 1, 0, 1, 2, 1) == \
+        b"tail" + b"\xE5" * 252
+    before = formatted.to_bytes()
+    with pytest.raises(d88.Error) as missing:
+        formatted.write_sectors(0, 0, 0, 0, 15, 1, 1, 17, bytes(3 * 256))
+    assert missing.value.code == d88.ErrorCode.NO_SECTOR
+    assert formatted.to_bytes() == before
+
+
+def test_reserved_bytes_set_and_read_back(formatted):
+    record = formatted.records(0, 5)[3]
+    header = formatted.record_header(record)
+    assert header == bytes([2, 1, 4, 1, 16, 0, 0, 0, 0]) + bytes(5) + \
+        b"\x00\x01"
+    formatted.set_record_reserved(record, b"DUMP\x09")
+    assert formatted.record_header(record) == header[:9] + b"DUMP\x09" + \
+        header[14:]
+    with d88.open_bytes(formatted.to_bytes()) as again:
+        assert again.record_header(again.records(0, 5)[3])[9:14] == \
+            b"DUMP\x09"
+    with pytest.raises(ValueError):
+        formatted.set_record_reserved(record, b"four")
+    with pytest.raises(ValueError):
+        formatted.format_track(0, 0, 0, 1)
+    with pytest.raises(ValueError):
+        formatted.format_track(0, 0, 26, 9)

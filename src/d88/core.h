@@ -115,6 +115,16 @@ class Core {
   Error RemoveDisk(int disk);
   // Appends a copy of disk `disk` of `source` (which may be this image).
   Error CopyDisk(Core& source, int disk, int* index);
+  // The edits of 1.1 (track_format.cpp, record_writes.cpp): tracks
+  // formatted, and patches over a record's data or reserved bytes, each
+  // record found at its offset by its track's walk.
+  Error FormatTracks(int disk, int track, int count,
+                     const d88_track_format& format);
+  Error WriteRecord(const d88_record& record, const uint8_t* data, size_t size);
+  Error WriteSectors(int disk, int track, int c, int h, int r, int n, int first,
+                     int last, const uint8_t* data, size_t total);
+  Error RecordHeader(const d88_record& record, uint8_t* header);
+  Error SetRecordReserved(const d88_record& record, const uint8_t* reserved);
   // Appends the disk built in `block` (a block of malloc the image then
   // owns, freed on a failure), `canonical` where the library wrote it in
   // that layout.
@@ -182,6 +192,17 @@ class Core {
   // its new data, the others copied.
   static bool WriteNewData(Core& core, int32_t track, DiskBuilder& builder,
                            void* context);
+  // Patches (record_writes.cpp): bytes written over a record's own, found
+  // by PatchedRecord, in place where every patch lies in the library's
+  // canonical bytes, else the disk written anew.
+  struct RecordPatch;
+  struct PatchList;
+  Error PatchedRecord(const d88_record& record, TrackRecord* found,
+                      int64_t* length, bool* ownTrack);
+  Error ApplyPatches(int disk, const RecordPatch* patches, int32_t count);
+  bool PatchInPlace(const RecordPatch* patches, int32_t count);
+  static bool PatchTrack(Core& core, int32_t track, DiskBuilder& builder,
+                         void* context);
 
   // Saves (core_save.cpp).
   using ByteSink = bool (*)(const uint8_t* bytes, size_t size, void* context);

@@ -27,6 +27,10 @@ D88_AT(16, sizeof(d88_finding), 32);
 D88_AT(17, offsetof(d88_finding, offset), 16);
 D88_AT(18, offsetof(d88_finding, value), 24);
 D88_AT(19, sizeof(d88_report), 16);
+D88_AT(20, sizeof(d88_track_format), 32);
+D88_AT(21, offsetof(d88_track_format, length), 8);
+D88_AT(22, offsetof(d88_track_format, interleave), 20);
+D88_AT(23, offsetof(d88_track_format, first), 28);
 
 /* Something for the object file to hold. */
 int d88_abi_checked(void) { return 1; }

@@ -126,6 +126,38 @@ void RawImages() {
          at.c == 10 && at.h == 1 && at.r == 7);
 }
 
+void BuiltAndPatched() {
+  d88::Image image = d88::Image::New();
+  EXPECT(image.AddDisk("PC98", 0x20, false) == 0);
+  const d88_track_format first = {26, 0, 128, 0x40, 0xE5, 1, 0, 1};
+  const d88_track_format rest = {26, 1, 256, 0x00, 0xE5, 2, 1, 1};
+  EXPECT(image.FormatTrack(0, 0, first) && image.FormatTracks(0, 1, 153, rest));
+  EXPECT(image.TrackRecords(0, 0).size() == 26 &&
+         image.TrackRecords(0, 153)[0].c == 76);
+  // Interleave 2 with skew 1: sector 1 at position 1 on track 1.
+  EXPECT(image.TrackRecords(0, 1)[1].r == 1);
+  const d88_record ipl = image.TrackRecords(0, 0)[0];
+  EXPECT(image.WriteRecord(ipl, Bytes(3, 0x90)));
+  Bytes want(128, 0xE5);
+  want[0] = want[1] = want[2] = 0x90;
+  EXPECT(image.ReadRecord(ipl) == want);
+  EXPECT(!image.WriteRecord(ipl, Bytes(129, 0)) &&
+         image.Error() == D88_ERR_ARGUMENT);
+  EXPECT(image.WriteSectors(0, 1, 0, 1, 26, 1, 1, 26, Bytes(512, 'x')));
+  Bytes second(256);
+  EXPECT(d88_read_sector(image.get(), 0, 2, 1, 0, 1, 1, &second[0], 256) ==
+             256 &&
+         second == Bytes(256, 'x'));
+  const uint8_t reserved[D88_RECORD_RESERVED_SIZE] = {1, 2, 3, 4, 5};
+  EXPECT(image.SetRecordReserved(ipl, reserved));
+  const Bytes header = image.RecordHeader(ipl);
+  EXPECT(header.size() == 16 && header[9] == 1 && header[13] == 5 &&
+         header[15] == 0 && header[14] == 128);
+  d88_record none = ipl;
+  none.disk = 1;
+  EXPECT(image.RecordHeader(none).empty());
+}
+
 void NoHandle() {
   d88::Image none;
   EXPECT(none.AddDisk(NULL, 0, false) == -1);
@@ -144,6 +176,7 @@ int main(int argc, char** argv) {
   }
   MadeEditedAndSaved(argv[1]);
   RawImages();
+  BuiltAndPatched();
   NoHandle();
   if (failures) std::fprintf(stderr, "%d failed\n", failures);
   return failures ? 1 : 0;
