@@ -17,7 +17,15 @@ constexpr int MaxDisks = D88_MAX_DISKS;
 // said why, when it cannot be copied.
 bool CopyDisk(d88_image* dest, d88_image* src, int disk, const char* path) {
   if (d88_copy_disk(dest, src, disk) >= 0) return true;
-  Complain(path, "disk %d: cannot copy: %s", disk + 1, ErrorText(dest));
+  d88_disk_info info = {};
+  if (d88_error(dest) == D88_ERR_ARGUMENT && d88_get_disk(src, disk, &info) &&
+      info.size < D88_DISK_HEADER_SIZE)
+    Complain(path,
+             "disk %d: cannot copy: its size field, %u, is below a header's "
+             "%d bytes: it holds no track",
+             disk + 1, static_cast<unsigned>(info.size), D88_DISK_HEADER_SIZE);
+  else
+    Complain(path, "disk %d: cannot copy: %s", disk + 1, ErrorText(dest));
   return false;
 }
 

@@ -67,13 +67,21 @@ void SumTask(int32_t task, void* context) {
   // The disk's bytes from its offset to its offset plus its size field, as
   // a copy of it alone saves them, or to the file's end where that comes
   // first: refused for a size below a header's, as the copy is.
-  d88_disk_info info;
+  d88_disk_info info = {};
   int refused = D88_OK;
   if (!d88_get_disk(image, disk, &info))
     refused = d88_error(image);
   else if (info.size < D88_DISK_HEADER_SIZE || info.offset > of.size)
     refused = D88_ERR_ARGUMENT;
   d88_close(image);
+  if (refused == D88_ERR_ARGUMENT && info.size < D88_DISK_HEADER_SIZE) {
+    char why[96];
+    std::snprintf(why, sizeof why,
+                  "its size field, %u, is below a header's %d bytes",
+                  static_cast<unsigned>(info.size), D88_DISK_HEADER_SIZE);
+    trouble = Trouble(disk, "cannot read its bytes", why);
+    return;
+  }
   if (refused != D88_OK) {
     trouble = Trouble(disk, "cannot read its bytes", d88_error_text(refused));
     return;
