@@ -54,8 +54,9 @@ d88_image* OpenAsFile(const uint8_t* bytes, size_t size) {
 }
 
 // The edits, one of which each step picks.
-const Edit* const Edits[] = {&WriteSector, &SetTrack, &FormatDisk, &SetDiskInfo,
-                             &RemoveDisk,  &CopyDisk, &AddDisk,    &AddRawDisk};
+const Edit* const Edits[] = {
+    &WriteSector, &SetTrack, &FormatDisk, &SetDiskInfo, &RemoveDisk,
+    &CopyDisk,    &AddDisk,  &AddRawDisk, &WriteRecord, &FormatTrack};
 constexpr int EditCount = sizeof Edits / sizeof Edits[0];
 
 // One edit on `image`, whose saved bytes are `before`: the call checked

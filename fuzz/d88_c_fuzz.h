@@ -138,6 +138,8 @@ struct Edit {
 extern const Edit WriteSector, SetTrack, FormatDisk;
 // The edits of the image's disks (d88_c_fuzz_disk_edits.cpp).
 extern const Edit SetDiskInfo, RemoveDisk, CopyDisk, AddDisk, AddRawDisk;
+// The writes of a disk builder (d88_c_fuzz_patch_edits.cpp).
+extern const Edit WriteRecord, FormatTrack;
 
 }  // namespace fuzz
 

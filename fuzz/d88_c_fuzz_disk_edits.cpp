@@ -49,10 +49,21 @@ void CheckSetDiskInfo(const Scene& scene, const Bytes& after,
                                  ? was
                                  : (newInfo.write_protected != 0 ? 0x10 : 0)));
   // Read back where no header before it overlaps these bytes (one of a
-  // size below 688 may hold its size field there).
+  // size below 688 may hold its size field there), and where the bytes
+  // saved still hold an image: a header of 688 zero bytes ends the list of
+  // disks, and a first header of no disk's size whose tracks lie outside
+  // the file is no D88 (an edited image lists it all the same).
+  d88_finding finding = {};
+  const bool noImage = d88_disk_count(saved) == 0 &&
+                       d88_check(saved, &finding, 1) == 1 &&
+                       finding.kind == D88_NOT_AN_IMAGE;
+  bool zeros = at + D88_DISK_HEADER_SIZE <= after.size();
+  for (size_t i = 0; zeros && i < D88_DISK_HEADER_SIZE; ++i)
+    zeros = after[at + i] == 0;
   d88_disk_info now = {};
   now.offset = UINT64_MAX;
-  Check(d88_get_disk(saved, scene.disk, &now) == 1 || scene.disk > 0);
+  Check(d88_get_disk(saved, scene.disk, &now) == 1 || scene.disk > 0 || zeros ||
+        noImage);
   if (now.offset == info.offset)
     Check(std::strcmp(now.name, newInfo.name) == 0 &&
           now.media == newInfo.media &&
