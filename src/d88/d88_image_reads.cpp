@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "d88/d88_image.h"
+#include "d88/sector_run.h"
 
 namespace d88 {
 
@@ -70,20 +71,7 @@ int32_t D88Image::ReadSectors(int32_t track, int32_t c, int32_t h, int32_t r,
       return done;
     report = one;
     done += chunk;
-    // A sector was found, so c, h and r are byte values here and the steps
-    // below cannot overflow.
-    if (r == lastSector) {
-      ++track;
-      if (h == 0) {
-        h = 1;
-      } else {
-        h = 0;
-        ++c;
-      }
-      r = firstSector;
-    } else {
-      ++r;
-    }
+    NextInRun(firstSector, lastSector, &track, &c, &h, &r);
   }
   return done;
 }

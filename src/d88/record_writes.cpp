@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "d88/core.h"
+#include "d88/sector_run.h"
 
 namespace d88 {
 
@@ -210,18 +211,7 @@ Error Core::WriteSectors(int disk, int track, int c, int h, int r, int n,
                                    reader.TrackEnd(track)};
     if (!patches.Push(patch)) return Done(Error::Memory);
     done += share;
-    if (r == last) {
-      ++track;
-      if (h == 0) {
-        h = 1;
-      } else {
-        h = 0;
-        ++c;
-      }
-      r = first;
-    } else {
-      ++r;
-    }
+    NextInRun(first, last, &track, &c, &h, &r);
   }
   return ApplyPatches(disk, patches.Data(), patches.Count());
 }

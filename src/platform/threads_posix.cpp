@@ -3,27 +3,15 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
-
+#include "platform/task_queue.h"
 #include "platform/threads.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int32_t MaxThreads = 64;
-
-struct Work {
-  std::atomic<int32_t> next{0};
-  int32_t count;
-  void (*task)(int32_t, void*);
-  void* context;
-};
-
-void* RunWork(void* argument) {
-  Work* work = static_cast<Work*>(argument);
-  for (int32_t i = work->next++; i < work->count; i = work->next++)
-    work->task(i, work->context);
+void* RunQueue(void* queue) {
+  static_cast<TaskQueue*>(queue)->RunAll();
   return nullptr;
 }
 
@@ -45,18 +33,18 @@ int32_t ProcessorCount() {
 
 void RunTasks(int32_t count, int32_t threads, void (*task)(int32_t, void*),
               void* context) {
-  Work work;
-  work.count = count;
-  work.task = task;
-  work.context = context;
+  TaskQueue queue;
+  queue.count = count;
+  queue.task = task;
+  queue.context = context;
   if (threads > count) threads = count;
   if (threads > MaxThreads) threads = MaxThreads;
   pthread_t started[MaxThreads];
   int32_t running = 0;
   for (int32_t t = 1; t < threads; ++t)
-    if (pthread_create(&started[running], nullptr, RunWork, &work) == 0)
+    if (pthread_create(&started[running], nullptr, RunQueue, &queue) == 0)
       ++running;
-  RunWork(&work);
+  queue.RunAll();
   for (int32_t t = 0; t < running; ++t) pthread_join(started[t], nullptr);
 }
 
