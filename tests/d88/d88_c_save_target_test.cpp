@@ -23,8 +23,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
-#ifdef __linux__
+// makedev: in a header of its own on glibc and musl (the browser's build).
+#if defined(__has_include)
+#if __has_include(<sys/sysmacros.h>)
 #include <sys/sysmacros.h>
+#endif
 #endif
 
 namespace d88 {
