@@ -19,6 +19,7 @@
 #include "d88_image_fixture.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -110,9 +111,15 @@ TEST(D88CSaveTarget, ImageCutUnderTheSaveReplacesNothing) {
 
 // The mode of a new file: 0666 less the umask.
 mode_t DefaultMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  // As the file system gives it to a file made with 0666: under the umask
+  // on a system's own, whatever the browser's keeps.
+  TempDir dir;
+  const fs::path probe = dir / "probe";
+  const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  struct stat made = {};
+  const bool ok = file >= 0 && fstat(file, &made) == 0;
+  if (file >= 0) close(file);
+  return ok ? made.st_mode & 07777 : 0;
 }
 
 // What stands at a save's name, `out` in a folder of its own, and what
@@ -224,6 +231,9 @@ TEST(D88CSaveTarget, SaveKeepsWhatItReplacesOrRefusesIt) {
 // Where the process may give the file away, the new one has the old one's
 // owner and group; elsewhere it is the process's own.
 TEST(D88CSaveTarget, ReplacedFileKeepsItsOwner) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system keeps no owner that is set";
+#endif
   Saving saving;
   TempDir dir;
   const fs::path out = dir / "out.d88";

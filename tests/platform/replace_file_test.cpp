@@ -162,8 +162,14 @@ TEST(ReplaceFileTest, WithoutOptionsAnyNameIsReplacedByANewFile) {
   ASSERT_TRUE(WriteFile(dir / "x", Old));
   ASSERT_EQ(chmod((dir / "x").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo((dir / "y").c_str(), 0600), 0);
-  const mode_t mask = umask(0);
-  umask(mask);
+  // The mode the file system gives a file made with 0666: under the umask
+  // on a system's own, whatever the browser's keeps.
+  const int probe =
+      open((dir / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  struct stat made = {};
+  ASSERT_TRUE(probe >= 0 && fstat(probe, &made) == 0);
+  close(probe);
+  ASSERT_EQ(unlink((dir / "probe").c_str()), 0);
   char temporary[FILENAME_MAX];
   for (const char* name : {"x", "y"}) {
     SCOPED_TRACE(name);
@@ -171,7 +177,7 @@ TEST(ReplaceFileTest, WithoutOptionsAnyNameIsReplacedByANewFile) {
     struct stat after;
     ASSERT_EQ(lstat((dir / name).c_str(), &after), 0);
     EXPECT_TRUE(S_ISREG(after.st_mode));
-    EXPECT_EQ(after.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(after.st_mode & 07777, made.st_mode & 07777);
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"x", "y"}));
 }
