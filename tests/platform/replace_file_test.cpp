@@ -161,7 +161,9 @@ TEST(ReplaceFileTest, WithoutOptionsAnyNameIsReplacedByANewFile) {
   TempDir dir;
   ASSERT_TRUE(WriteFile(dir / "x", Old));
   ASSERT_EQ(chmod((dir / "x").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((dir / "y").c_str(), 0600), 0);
+  // A pipe too, where the file system makes one (the browser's does not).
+  std::vector<std::string> names = {"x"};
+  if (mkfifo((dir / "y").c_str(), 0600) == 0) names.push_back("y");
   // The mode the file system gives a file made with 0666: under the umask
   // on a system's own, whatever the browser's keeps.
   const int probe =
@@ -171,7 +173,7 @@ TEST(ReplaceFileTest, WithoutOptionsAnyNameIsReplacedByANewFile) {
   close(probe);
   ASSERT_EQ(unlink((dir / "probe").c_str()), 0);
   char temporary[FILENAME_MAX];
-  for (const char* name : {"x", "y"}) {
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(Replace(dir / name, WriteNew, temporary, sizeof temporary));
     struct stat after;
@@ -179,7 +181,7 @@ TEST(ReplaceFileTest, WithoutOptionsAnyNameIsReplacedByANewFile) {
     EXPECT_TRUE(S_ISREG(after.st_mode));
     EXPECT_EQ(after.st_mode & 07777, made.st_mode & 07777);
   }
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(dir.List(), names);
 }
 
 // A child that the process starts while the temporary file is open, as
