@@ -184,8 +184,9 @@ class Core {
   using TrackWriter = bool (*)(Core& core, int32_t track, DiskBuilder& builder,
                                void* context);
   Error RewriteDisk(int disk, TrackWriter writer, void* context);
-  // The record's header as stored and its data as a read gives it.
-  bool CopyRecord(const TrackRecord& record, DiskBuilder& builder);
+  // The record's header as stored and its data as a read gives it, and
+  // where they lie in the builder; nullptr where they cannot be had.
+  uint8_t* CopyRecord(const TrackRecord& record, DiskBuilder& builder);
   // What ends a walk over `list` where its own counts do not.
   void EndWalk(const RecordList& list, DiskBuilder& builder);
   // The track writer of WriteSector: the record at the offset given with

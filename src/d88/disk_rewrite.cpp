@@ -133,23 +133,24 @@ Error Core::EditableDisk(int disk, DiskInfo* info) {
 
 // A copy of `record` of the selected disk: its header as stored and its
 // data as a read gives it (a length that runs past the disk's end cut to
-// what lies inside, the field too); false when a byte is missing.
-bool Core::CopyRecord(const TrackRecord& record, DiskBuilder& builder) {
+// what lies inside, the field too). Where the copy lies in the builder,
+// until it grows; nullptr, the builder failed, where it cannot be made.
+uint8_t* Core::CopyRecord(const TrackRecord& record, DiskBuilder& builder) {
   int64_t start = 0;
   int64_t length = 0;
   if (!reader.RecordSpan(record, &start, &length)) {
     builder.Fail(DiskBuilder::Trouble::Missing);
-    return false;
+    return nullptr;
   }
   const int64_t size = SectorHeaderSize + length;
   uint8_t* place = builder.Extend(static_cast<size_t>(size));
-  if (place == nullptr) return true;
+  if (place == nullptr) return nullptr;
   if (!ReadRun(*reader.Source(), record.offset, place, size)) {
     builder.Fail(DiskBuilder::Trouble::Missing);
-    return false;
+    return nullptr;
   }
   WriteLE16(place + DataLengthOffset, static_cast<uint32_t>(length));
-  return true;
+  return place;
 }
 
 // What ends a walk over `list` (a track of the selected disk, its records
@@ -190,8 +191,8 @@ Error Core::RewriteDisk(int disk, TrackWriter writer, void* context) {
     if (writer(*this, track, builder, context)) continue;
     if (!ListTrack(reader, track, &list))
       builder.Fail(DiskBuilder::Trouble::Memory);
-    for (int32_t i = 0;
-         i < list.records.Count() && CopyRecord(list.records[i], builder);
+    for (int32_t i = 0; i < list.records.Count() &&
+                        CopyRecord(list.records[i], builder) != nullptr;
          ++i) {
     }
     EndWalk(list, builder);

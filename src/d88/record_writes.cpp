@@ -110,26 +110,12 @@ bool Core::PatchTrack(Core& core, int32_t track, DiskBuilder& builder,
     const RecordPatch* patch = nullptr;
     for (int32_t p = from; p < to && patch == nullptr; ++p)
       if (given.patches[p].offset == record.offset) patch = &given.patches[p];
-    if (patch == nullptr) {
-      if (!core.CopyRecord(record, builder)) return true;
-      continue;
-    }
-    int64_t start = 0;
-    int64_t length = 0;
-    if (!core.reader.RecordSpan(record, &start, &length)) {
-      builder.Fail(DiskBuilder::Trouble::Missing);
-      return true;
-    }
-    const int64_t size = SectorHeaderSize + length;
-    uint8_t* place = builder.Extend(static_cast<size_t>(size));
+    // The record as a read gives it, the patch written over the copy.
+    uint8_t* place = core.CopyRecord(record, builder);
     if (place == nullptr) return true;
-    if (!ReadRun(*core.reader.Source(), record.offset, place, size)) {
-      builder.Fail(DiskBuilder::Trouble::Missing);
-      return true;
-    }
-    WriteLE16(place + DataLengthOffset, static_cast<uint32_t>(length));
-    std::memcpy(place + patch->at, patch->bytes,
-                static_cast<size_t>(patch->size));
+    if (patch != nullptr)
+      std::memcpy(place + patch->at, patch->bytes,
+                  static_cast<size_t>(patch->size));
   }
   core.EndWalk(list, builder);
   return true;
