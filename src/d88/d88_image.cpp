@@ -58,6 +58,9 @@ void D88Image::ScanDisks() {
         stream.Read(header, DiskHeaderSize) != DiskHeaderSize)
       break;
     diskSizes[diskCount] = ReadLE32(header + DiskSizeOffset);
+    bool zero = true;
+    for (int32_t i = 0; zero && i < DiskHeaderSize; ++i) zero = header[i] == 0;
+    zeroHeaders[diskCount] = zero;
     position += static_cast<uint32_t>(diskSizes[diskCount]);
     ++diskCount;
   }

@@ -94,6 +94,14 @@ class D88Image {
   // is above 0. A disk of size 0 finds its own header again, and so do
   // zero bytes at the end of the file: neither is a further disk.
   bool MoreDisks() const { return moreDisks; }
+  // Disk `index`'s size field as the last Open's scan read it, and whether
+  // its header was 688 zero bytes (0 and false for no such disk).
+  int32_t ScannedSize(int32_t index) const {
+    return index >= 0 && index < diskCount ? diskSizes[index] : 0;
+  }
+  bool ScannedZeros(int32_t index) const {
+    return index >= 0 && index < diskCount && zeroHeaders[index];
+  }
   // Index of the selected disk, or -1 when none is selected.
   int32_t CurrentDisk() const { return currentDisk; }
 
@@ -274,6 +282,7 @@ class D88Image {
   int32_t lastSector;
   int64_t diskOffsets[MaxDisks];
   int32_t diskSizes[MaxDisks] = {};  // each disk's size field
+  bool zeroHeaders[MaxDisks] = {};   // each disk's header all zero bytes
   int32_t diskSize;
   int64_t diskOffset;
   int32_t headerSize = 0;

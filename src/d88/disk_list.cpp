@@ -49,17 +49,15 @@ void Core::CountDisks(bool opened) {
   moreDisks = false;
   if (opened) notAnImage = !HoldsImage();
   if (notAnImage) return;
+  // From what the scan read of each header: no header is read again.
   const int32_t scanned = reader.DiskCount();
   bool ended = false;
-  uint8_t header[DiskHeaderSize];
   while (diskCount < scanned && !ended) {
-    if (!reader.ReadDiskHeader(diskCount, header) ||
-        AllZero(header, DiskHeaderSize))
-      return;
-    ++diskCount;
+    if (reader.ScannedZeros(diskCount)) return;
     // The scan's next disk would lie at this one's offset or inside its
     // header.
-    const uint32_t size = ReadLE32(header + DiskSizeOffset);
+    const uint32_t size = static_cast<uint32_t>(reader.ScannedSize(diskCount));
+    ++diskCount;
     ended = size < static_cast<uint32_t>(DiskHeaderSize);
   }
   moreDisks = !ended && diskCount == MaxDisks && reader.MoreDisks();
