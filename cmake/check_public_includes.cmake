@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.16)
 set(public d88.h d88.hpp d88_export.h d88_version.h)
 file(GLOB_RECURSE files
   "${ROOT}/src/d88cmd/*" "${ROOT}/python/*" "${ROOT}/examples/*"
-  "${ROOT}/src/page/dump_merge.*")
+  "${ROOT}/src/page/dump_merge.*" "${ROOT}/src/tool/dump_merge.*")
 set(found "")
 foreach(file IN LISTS files)
   if(file MATCHES "/(__pycache__|build[^/]*)/")

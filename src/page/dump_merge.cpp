@@ -1,47 +1,12 @@
-// The merge of a kind's dumps and its account, over libd88's C interface.
+// The account of a merge of a kind's dumps, as the page reads it.
 #include "page/dump_merge.h"
 
-#include <cstring>
-
 #include "d88/d88.h"
+#include "tool/dump_merge.h"
 
 namespace page {
 
 namespace {
-
-constexpr int32_t MaxDumps = D88_MAX_DUMPS;
-constexpr int32_t SectorSize = 128 << tool::SizeCode;
-// The longest catalogued file, its header included, with room to spare.
-constexpr int32_t MaxFileBytes = 16 * SectorSize;
-
-// Whether the file's run, as the tool steps through it, reads `sector`
-// with the ID a run asks for.
-bool Reads(const tool::FileEntry& entry, const d88_merge_sector& sector) {
-  return sector.c == sector.track / 2 && sector.h == sector.track % 2 &&
-         sector.n == tool::SizeCode &&
-         tool::RunCovers(entry, sector.track, sector.r);
-}
-
-// What one run of the tool gives of a file on disk 0 of an image: its
-// bytes, its header included, as far as its sectors run, and whether the
-// dump records a failed read, or an ID held twice, in them.
-struct FileRead {
-  size_t size = 0;
-  bool flawed = false;
-};
-
-FileRead ReadFile(d88_image* image, const tool::FileEntry& entry,
-                  uint8_t* dest) {
-  FileRead read;
-  read.size = d88_read_sectors(
-      image, 0, entry.track, entry.track / 2, entry.track % 2, entry.sector,
-      tool::SizeCode, tool::FirstSector, tool::LastSector, dest,
-      static_cast<size_t>(tool::HeaderSkip + entry.size));
-  d88_report report;
-  read.flawed = d88_last_report(image, &report) == 1 &&
-                (report.failed_track >= 0 || report.duplicate_track >= 0);
-  return read;
-}
 
 const char* WhatName(int what) {
   if (what == D88_MERGE_MENDED) return "mended";
@@ -59,12 +24,11 @@ void WriteDumps(std::FILE* out, uint64_t dumps, int32_t count) {
   std::fputc(']', out);
 }
 
-void WriteFailure(std::FILE* out, d88_image* first) {
-  const int code = first != nullptr ? d88_error(first) : D88_ERR_IO;
+void WriteFailure(std::FILE* out, const tool::DumpMerge& merge) {
   std::fprintf(out, "{\"merged\": false, \"error\": \"%s\", \"sector\": ",
-               code == D88_ERR_GEOMETRY ? "geometry" : "other");
+               merge.Error() == D88_ERR_GEOMETRY ? "geometry" : "other");
   d88_record at;
-  if (first != nullptr && d88_error_sector(first, &at) == 1)
+  if (merge.ErrorSector(&at))
     std::fprintf(out,
                  "{\"track\": %d, \"c\": %d, \"h\": %d, \"r\": %d, "
                  "\"n\": %d}}\n",
@@ -73,51 +37,35 @@ void WriteFailure(std::FILE* out, d88_image* first) {
     std::fputs("null}\n", out);
 }
 
-void WriteAccount(std::FILE* out, const d88_merge_report* report,
-                  d88_image* merged, d88_image* const* dumps, int32_t count,
-                  tool::DiskKind kind) {
-  tool::CataloguedFile files[tool::MaxKindFiles];
-  const int32_t fileCount = tool::CataloguedFiles(kind, files);
-  d88_merge_summary totals = {};
-  d88_merge_totals(report, &totals);
+void WriteAccount(std::FILE* out, const tool::DumpMerge& merge) {
+  const d88_merge_summary totals = merge.Totals();
+  const int32_t count = merge.DumpCount();
   std::fprintf(out,
                "{\"merged\": true, \"error\": null, \"sectors\": %d, "
                "\"mended\": %d, \"conflicts\": %d, \"bad\": %d, "
                "\"entries\": [",
                totals.sectors, totals.mended, totals.conflicts, totals.bad);
-  const int entries = d88_merge_count(report);
-  for (int i = 0; i < entries; ++i) {
-    d88_merge_sector sector;
-    d88_merge_entry(report, i, &sector);
-    const char* file = nullptr;
-    for (int32_t f = 0; f < fileCount && file == nullptr; ++f)
-      if (Reads(files[f].entry, sector)) file = files[f].name;
+  for (int32_t i = 0; i < merge.SectorCount(); ++i) {
+    const tool::MergedSector sector = merge.Sector(i);
     std::fprintf(out,
                  "%s\n{\"what\": \"%s\", \"track\": %d, \"c\": %d, "
                  "\"h\": %d, \"r\": %d, \"n\": %d, \"taken\": %d, \"good\": ",
-                 i == 0 ? "" : ",", WhatName(sector.what), sector.track,
-                 sector.c, sector.h, sector.r, sector.n, sector.taken);
+                 i == 0 ? "" : ",", WhatName(sector.what),
+                 static_cast<int>(sector.track), sector.c, sector.h, sector.r,
+                 sector.n, sector.taken);
     WriteDumps(out, sector.good, count);
-    if (file != nullptr)
-      std::fprintf(out, ", \"file\": \"%s\"}", file);
+    if (sector.file >= 0)
+      std::fprintf(out, ", \"file\": \"%s\"", merge.File(sector.file).name);
     else
-      std::fputs(", \"file\": null}", out);
+      std::fputs(", \"file\": null", out);
+    std::fprintf(out, ", \"oneToOne\": %s}",
+                 sector.oneToOne ? "true" : "false");
   }
   std::fputs("],\n\"files\": [", out);
-  static uint8_t mine[MaxFileBytes];
-  static uint8_t theirs[MaxFileBytes];
-  for (int32_t f = 0; f < fileCount; ++f) {
-    const FileRead got = ReadFile(merged, files[f].entry, mine);
-    uint64_t differs = 0;
-    for (int32_t d = 0; d < count; ++d) {
-      const FileRead other = ReadFile(dumps[d], files[f].entry, theirs);
-      if (other.size != got.size || other.flawed != got.flawed ||
-          std::memcmp(mine, theirs, got.size) != 0)
-        differs |= uint64_t{1} << d;
-    }
-    std::fprintf(out, "%s\n{\"name\": \"%s\", \"differs\": ", f == 0 ? "" : ",",
-                 files[f].name);
-    WriteDumps(out, differs, count);
+  for (int32_t f = 0; f < merge.FileCount(); ++f) {
+    std::fprintf(out, "%s\n{\"name\": \"%s\", \"differs\": ",
+                 f == 0 ? "" : ",", merge.File(f).name);
+    WriteDumps(out, merge.Differs(f), count);
     std::fputc('}', out);
   }
   std::fputs("]}\n", out);
@@ -127,24 +75,24 @@ void WriteAccount(std::FILE* out, const d88_merge_report* report,
 
 bool MergeDumps(const char* const* paths, int32_t count, tool::DiskKind kind,
                 const char* mergedPath, std::FILE* out) {
-  if (count < 2 || count > MaxDumps) return false;
-  d88_image* dumps[MaxDumps] = {};
+  if (count < 2 || count > tool::MaxDumps) return false;
+  d88_image* dumps[tool::MaxDumps] = {};
   bool opened = true;
   for (int32_t i = 0; i < count; ++i) {
     dumps[i] = d88_open(paths[i]);
     opened = opened && dumps[i] != nullptr;
   }
-  d88_merge_report* report = nullptr;
-  d88_image* merged = opened ? d88_merge(dumps, count, &report) : nullptr;
+  static tool::DumpMerge merge;
   bool saved = false;
-  if (merged == nullptr) {
-    WriteFailure(out, dumps[0]);
+  if (opened && merge.Merge(dumps, count, kind)) {
+    saved = d88_save(merge.Merged(), mergedPath) == 1;
+    WriteAccount(out, merge);
+  } else if (!opened) {
+    std::fputs("{\"merged\": false, \"error\": \"other\", "
+               "\"sector\": null}\n", out);
   } else {
-    saved = d88_save(merged, mergedPath) == 1;
-    WriteAccount(out, report, merged, dumps, count, kind);
+    WriteFailure(out, merge);
   }
-  d88_merge_free(report);
-  d88_close(merged);
   for (int32_t i = 0; i < count; ++i) d88_close(dumps[i]);
   return saved;
 }

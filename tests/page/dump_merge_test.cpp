@@ -80,7 +80,7 @@ TEST(DumpMergeTest, TheAccountNamesEachSectorsFileAndTheDumpsThatDiffer) {
        true,
        {"\"mended\": 1, \"conflicts\": 0, \"bad\": 0",
         "{\"what\": \"mended\", \"track\": 7, \"c\": 3, \"h\": 1, \"r\": 1, "
-        "\"n\": 1, \"taken\": 1, \"good\": [1], \"file\": \"DRIVER\"}",
+        "\"n\": 1, \"taken\": 1, \"good\": [1], \"file\": \"DRIVER\", \"oneToOne\": false}",
         "{\"name\": \"DRIVER\", \"differs\": [0]}",
         "{\"name\": \"MUS003\", \"differs\": [1]}",
         "{\"name\": \"MUS000\", \"differs\": []}"}},
@@ -89,8 +89,14 @@ TEST(DumpMergeTest, TheAccountNamesEachSectorsFileAndTheDumpsThatDiffer) {
        true,
        {"{\"what\": \"conflict\", \"track\": 17, \"c\": 8, \"h\": 1, "
         "\"r\": 2, \"n\": 1, \"taken\": 0, \"good\": [0, 1, 2], "
-        "\"file\": \"MUS000\"}",
+        "\"file\": \"MUS000\", \"oneToOne\": false}",
         "{\"name\": \"MUS000\", \"differs\": [1]}"}},
+      {"two good reads that disagree, one to one",
+       {{}, {mus000Other}},
+       true,
+       {"\"what\": \"conflict\", \"track\": 17",
+        "\"taken\": 0, \"good\": [0, 1], \"file\": \"MUS000\", "
+        "\"oneToOne\": true}"}},
       {"bad in every dump",
        {{driverFailed}, {driverFailed}},
        true,
@@ -100,7 +106,7 @@ TEST(DumpMergeTest, TheAccountNamesEachSectorsFileAndTheDumpsThatDiffer) {
        {{idFailed}, {}},
        true,
        {"\"track\": 75, \"c\": 37, \"h\": 1, \"r\": 1, \"n\": 1, "
-        "\"taken\": 1, \"good\": [1], \"file\": null}"}},
+        "\"taken\": 1, \"good\": [1], \"file\": null"}},
       {"another size",
        {{}, {mus001Longer}},
        false,
