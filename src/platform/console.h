@@ -4,6 +4,10 @@
 #ifndef PLATFORM_CONSOLE_H_
 #define PLATFORM_CONSOLE_H_
 
+#include "platform/platform.h"
+
+#include <cstddef>
+
 namespace platform {
 
 // True when this process owns its console: the console's process list
@@ -22,6 +26,24 @@ bool ConsoleShowsCodePage932();
 // input ends, or a read fails. Keys pressed on the console before the call
 // are dropped, so that only an Enter pressed after it counts.
 void WaitForEnter();
+
+// One part of a line of the window: `length` bytes of Shift_JIS text, or,
+// where `text` is nullptr, the name `path` (a file's or a folder's).
+struct WindowPart {
+  const char* text;
+  size_t length;
+  const PathChar* path;
+};
+
+// Writes the line made of the `count` parts to standard error, whole.
+// Where `codeset` is nullptr (a pipe, a file), as bytes: each text as it
+// is, each name as FolderText gives it. Else standard error is a terminal
+// that shows text in `codeset` (as TerminalCodeset names it): on Windows
+// the console, written its own characters (UTF-16), each text converted
+// from code page 932 and each name as it is, whatever the code page;
+// elsewhere each text converted to `codeset` and each name as its bytes.
+// A text that does not convert goes out as its bytes.
+void WriteWindowLine(const WindowPart* parts, int count, const char* codeset);
 
 // For a test program alone, which starts the tool as Explorer would:
 // OwnsConsole answers `owned`, and ConsoleShowsCodePage932 whether

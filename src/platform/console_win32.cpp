@@ -1,9 +1,14 @@
 // The console on Windows: whose it is, its code page, a wait for Enter.
 #include "platform/platform.h"
 
+#include <string.h>
+#include <wchar.h>
 #include <windows.h>
 
 #include "platform/console.h"
+#include "platform/file.h"
+#include "platform/folder.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -49,6 +54,59 @@ void WaitForEnter() {
   DWORD got = 0;
   while (byte != '\n' && ReadFile(input, &byte, 1, &got, nullptr) != 0 &&
          got == 1) {
+  }
+}
+
+namespace {
+
+// The line as the console's own characters, into `line` (room for
+// `capacity` units); false when a part does not fit or convert.
+bool WideLine(const WindowPart* parts, int count, wchar_t* line,
+              size_t capacity, size_t* units) {
+  size_t used = 0;
+  for (int i = 0; i < count; ++i) {
+    const WindowPart& part = parts[i];
+    if (part.text != nullptr) {
+      if (part.length == 0) continue;
+      const size_t got = ConvertForConsole(part.text, part.length, line + used,
+                                           capacity - used);
+      if (got == 0) return false;
+      used += got;
+      continue;
+    }
+    const size_t length = wcslen(part.path);
+    if (length > capacity - used) return false;
+    wmemcpy(line + used, part.path, length);
+    used += length;
+  }
+  *units = used;
+  return true;
+}
+
+}  // namespace
+
+void WriteWindowLine(const WindowPart* parts, int count, const char* codeset) {
+  const FileHandle error = StandardError();
+  if (codeset != nullptr) {
+    static wchar_t line[2 * MaxFolderPath + MaxTerminalText];
+    size_t units = 0;
+    DWORD wrote = 0;
+    if (WideLine(parts, count, line, sizeof line / sizeof line[0], &units) &&
+        WriteConsoleW(reinterpret_cast<HANDLE>(error), line,
+                      static_cast<DWORD>(units), &wrote, nullptr) != 0)
+      return;
+  }
+  static char name[2 * MaxFolderPath];
+  for (int i = 0; i < count; ++i) {
+    const WindowPart& part = parts[i];
+    const char* bytes = part.text;
+    size_t length = part.length;
+    if (bytes == nullptr) {
+      FolderText(part.path, name, sizeof name);
+      bytes = name;
+      length = strlen(name);
+    }
+    WriteAll(error, reinterpret_cast<const uint8_t*>(bytes), length);
   }
 }
 

@@ -33,10 +33,33 @@ bool WorkingFolder(PathChar* folder, size_t capacity);
 bool EnterFolder(const PathChar* folder);
 
 // `folder` as a message shows it, into `text` (room for `capacity` bytes,
-// the terminator included; a longer one is cut): in code page 932 on
-// Windows, each character that it cannot hold as '?'; elsewhere the bytes
-// as they are.
+// the terminator included): in code page 932 on Windows, each character
+// that it cannot hold as '?'; elsewhere the bytes as they are. One that
+// does not fit is cut between characters and ends in a visible mark, "…"
+// in code page 932 on Windows and "..." elsewhere; room for
+// 2 * MaxFolderPath bytes takes any folder whole.
 void FolderText(const PathChar* folder, char* text, size_t capacity);
+
+// Whether `path` names a folder (a directory) that exists.
+bool IsFolder(const PathChar* path);
+
+// The name at the end of `path`: what follows its last separator ('/', and
+// '\\' or ':' on Windows), or all of it where it has none.
+const PathChar* NameOfPath(const PathChar* path);
+
+// What a write into a folder came to.
+enum class FolderWrite {
+  Writable,
+  Full,     // no room left on its drive (or the file size the process may
+            // write is less)
+  Missing,  // no such folder
+  Refused,  // any other failure: read-only, no permission to write there
+};
+
+// Tries a file of `bytes` zero bytes in `folder`, under a name that no
+// file there has, removed again at once, to learn whether the files of a
+// run can go there. At most 64 KiB are written.
+FolderWrite TryWritingIn(const PathChar* folder, size_t bytes);
 
 }  // namespace platform
 

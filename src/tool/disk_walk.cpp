@@ -13,10 +13,6 @@
 
 namespace tool {
 
-namespace {
-
-// The message for an archive that yields no image to walk, into `message`;
-// false for an archive whose images are walked.
 bool ArchiveMessage(archives::ArchiveResult result, MessageId* message) {
   switch (result) {
     case archives::ArchiveResult::Unsupported:
@@ -43,8 +39,6 @@ bool ArchiveMessage(archives::ArchiveResult result, MessageId* message) {
   }
   return false;
 }
-
-}  // namespace
 
 int WalkDisks() {
   bool complete = true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "archives/archive_images.h"
 #include "archives/archive_kind.h"
 #include "platform/byte_source.h"
 #include "tool/catalogue.h"
@@ -32,6 +33,11 @@ int WalkDisks();
 // that could not be read in full is reported as a read failure, with
 // status 1, after the members before it were walked.
 int WalkArchive(platform::ByteSource& source, archives::ArchiveKind kind);
+
+// The message for an archive that yields no image to walk, into
+// `message`; false for an archive whose images are walked (Complete, and
+// UpToFailure, whose members up to the failure are).
+bool ArchiveMessage(archives::ArchiveResult result, MessageId* message);
 
 // Opens the file `path` as the tool's ImageFile. Returns false, having
 // written the open-failure message, when it cannot be opened.
