@@ -1,28 +1,38 @@
 // A run as Explorer starts it for images dropped on the tool, or for a
-// double-click: the tool built with its console check stood in for
-// (dropped_tool_main.cpp), started in a folder of its own as Explorer would
-// start it, its standard error read through a pipe until it asks for Enter,
-// and Enter given on its standard input.
+// double-click (dropped_runner.h), on every platform: the window's text
+// byte for byte, the files beside the first image, the wait for Enter.
 #include <gtest/gtest.h>
-#include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "dropped_runner.h"
 #include "tool_fixture.h"
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+#include "archive_builder.h"
+#endif
 
 namespace d88test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// "%d 個のファイルを %s に書き出しました。\n", with the count and folder.
-std::string FilesWritten(int count, const std::string& folder) {
+// "%d 個のファイルを %s に書き出しました。\n", and the same closing line
+// of a run in which something went wrong: "... に書き出しましたが、うまく
+// いかなかったことがあります。上の行を見てください。\n".
+std::string FilesWritten(int count, const std::string& folder, bool ok) {
   return std::to_string(count) +
          FromHex("20 8C C2 82 CC 83 74 83 40 83 43 83 8B 82 F0 20") + folder +
-         FromHex(
-             " 20 82 C9 8F 91 82 AB 8F 6F 82 B5 82 DC 82 B5 82 BD 81 42 0A");
+         (ok ? FromHex("20 82 C9 8F 91 82 AB 8F 6F 82 B5 82 DC 82 B5 82 BD "
+                       "81 42 0A")
+             : FromHex("20 82 C9 8F 91 82 AB 8F 6F 82 B5 82 DC 82 B5 82 BD "
+                       "82 AA 81 41 82 A4 82 DC 82 AD 82 A2 82 A9 82 C8 82 A9 "
+                       "82 C1 82 BD 82 B1 82 C6 82 AA 82 A0 82 E8 82 DC 82 B7 "
+                       "81 42 8F E3 82 CC 8D 73 82 F0 8C A9 82 C4 82 AD 82 BE "
+                       "82 B3 82 A2 81 42 0A"));
 }
 // "Enter キーを押すと閉じます。\n"
 const std::string PressEnter = FromHex(
@@ -41,115 +51,11 @@ const std::string DropHint = FromHex(
     "83 81 81 5B 83 57 82 C6 93 AF 82 B6 83 74 83 48 83 8B 83 5F 82 C9 8F 91 "
     "82 AB 8F 6F 82 B5 82 DC 82 B7 2E 0A");
 
-struct DroppedResult {
-  int status = -1;
-  std::string out;         // standard output, byte for byte
-  std::string err;         // standard error, likewise
-  size_t prompted = 0;     // its length when it had asked for Enter
-  DWORD unread = 0;        // bytes of the answer it left unread
-  bool imagesFree = true;  // each could be moved away while it waited
-};
-
-// Whether the file `path` can be moved away (and back) now.
-bool CanMove(const fs::path& path) {
-  const fs::path away = path.wstring() + L".moved";
-  return !fs::exists(path) || (MoveFileW(path.c_str(), away.c_str()) &&
-                               MoveFileW(away.c_str(), path.c_str()));
-}
-
-// Writes `text` to `pipe` in full, closing it after.
-void WriteAndClose(HANDLE pipe, const std::string& text) {
-  DWORD wrote = 0;
-  ::WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), &wrote,
-              nullptr);
-  CloseHandle(pipe);
-}
-
-// Starts `tool` in `startDir` on `args`, with standard output to a file
-// and standard error and input through pipes; reads standard error until
-// it ends in `prompt`, answers with Enter and collects the rest.
-DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
-                             const std::vector<fs::path>& args,
-                             const std::string& prompt) {
-  DroppedResult result;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE inRead, inWrite, errRead, errWrite;
-  if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) return result;
-  if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return result;
-  // The child has only its own ends, so that its standard error ends with it.
-  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  TempDir capture;
-  HANDLE out =
-      CreateFileW((capture / "stdout").c_str(), GENERIC_WRITE, 0, &inherit,
-                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  std::wstring commandLine = L"\"" + tool.wstring() + L"\"";
-  for (const fs::path& arg : args)
-    commandLine += L" \"" + arg.wstring() + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inRead;
-  startup.hStdOutput = out;
-  startup.hStdError = errWrite;
-  PROCESS_INFORMATION process = {};
-  const bool started =
-      CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                     0, nullptr, startDir.c_str(), &startup, &process);
-  // The test keeps the read end of standard input too, to see what of the
-  // answer is left once the tool has ended.
-  CloseHandle(errWrite);
-  CloseHandle(out);
-  if (!started) {
-    CloseHandle(inRead);
-    CloseHandle(inWrite);
-    CloseHandle(errRead);
-    return result;
-  }
-  char buffer[4096];
-  DWORD got = 0;
-  bool asked = false;
-  while (::ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    result.err.append(buffer, got);
-    const size_t size = result.err.size();
-    if (!asked && size >= prompt.size() &&
-        result.err.compare(size - prompt.size(), prompt.size(), prompt) == 0) {
-      asked = true;
-      result.prompted = size;
-      for (const fs::path& arg : args)
-        result.imagesFree = CanMove(arg) && result.imagesFree;
-      WriteAndClose(inWrite, "\r\n");
-      inWrite = nullptr;
-    }
-  }
-  if (inWrite != nullptr) CloseHandle(inWrite);
-  CloseHandle(errRead);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  if (GetExitCodeProcess(process.hProcess, &code))
-    result.status = static_cast<int>(code);
-  // With its writer gone, an empty pipe answers as a broken one.
-  if (!PeekNamedPipe(inRead, nullptr, 0, nullptr, &result.unread, nullptr))
-    result.unread = GetLastError() == ERROR_BROKEN_PIPE ? 0 : ~DWORD{0};
-  CloseHandle(inRead);
-  const std::vector<uint8_t> written =
-      ReadFile(capture / "stdout").value_or(std::vector<uint8_t>());
-  result.out.assign(written.begin(), written.end());
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return result;
-}
-
-// The names of the files `kinds` give, each once, sorted.
-std::vector<std::string> NamesOf(const std::vector<Kind>& kinds) {
-  std::vector<std::string> names;
-  for (Kind kind : kinds)
-    for (const CatalogueFile& file : CatalogueOf(kind))
-      names.push_back(file.name);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
+// "吸い出し　二〇二四年版　完全版", a folder's name of 15 characters.
+const char JapaneseFolderUtf8[] =
+    "\xE5\x90\xB8\xE3\x81\x84\xE5\x87\xBA\xE3\x81\x97\xE3\x80\x80\xE4\xBA\x8C"
+    "\xE3\x80\x87\xE4\xBA\x8C\xE5\x9B\x9B\xE5\xB9\xB4\xE7\x89\x88\xE3\x80\x80"
+    "\xE5\xAE\x8C\xE5\x85\xA8\xE7\x89\x88";
 
 std::string RecognitionOf(Kind kind) {
   return kind == Kind::System     ? SystemDiskMessage
@@ -157,122 +63,403 @@ std::string RecognitionOf(Kind kind) {
                                   : CampaignDiskMessage;
 }
 
-struct DroppedImage {
-  std::string path;         // under the test's image folder
-  std::vector<Kind> kinds;  // none: no such file
+// A status that the dumper records for a failed read.
+constexpr uint8_t FailedStatus = 0xB0;
+
+// What a case drops and what the window and the folder must then show.
+struct Scene {
+  fs::path images;  // the folder of the first image
+  bool english = false;
+  std::vector<fs::path> args;
+  std::string window;    // standard error before the closing line
+  std::string progress;  // standard output
+  std::map<std::string, std::vector<uint8_t>> files;  // beside the image
+  std::vector<std::string> others;                    // the other names there
+  int status = 0;
+  bool skip = false;  // the system cannot make the case
+
+  // Writes `bytes` as `path` under the folder and drops it.
+  void Drop(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const fs::path full = images / fs::u8path(path);
+    fs::create_directories(full.parent_path());
+    ASSERT_TRUE(WriteFile(full, bytes));
+    args.push_back(full);
+    const std::string top = path.substr(0, path.find('/'));
+    if (std::find(others.begin(), others.end(), top) == others.end())
+      others.push_back(top);
+  }
+  // A line in Japanese, followed by its English where the code page is
+  // not 932.
+  void Line(const std::string& japanese, const std::string& inEnglish) {
+    window += japanese;
+    if (english) window += inEnglish + "\n";
+  }
+  // The files of `disk`, of `kind`, cut: their progress lines and bytes.
+  void Cut(Kind kind, const Disk& disk) {
+    for (const CatalogueFile& file : CatalogueOf(kind)) {
+      progress += ProgressLine(file.name) + "\n";
+      files[file.name] = ExpectedFile(disk, file);
+    }
+  }
+  void Recognised(Kind kind, const Disk& disk) {
+    window += RecognitionOf(kind);
+    Cut(kind, disk);
+  }
+  // "N 個のダンプを 1 つに合わせました。\n"
+  void Merged(int count) {
+    Line(std::to_string(count) +
+             FromHex("20 8C C2 82 CC 83 5F 83 93 83 76 82 F0 20 31 20 82 C2 "
+                     "82 C9 8D 87 82 ED 82 B9 82 DC 82 B5 82 BD 81 42 0A"),
+         std::to_string(count) + " dumps of it were merged into one.");
+  }
+  // "NAME: トラック T、セクタ R を DUMP から取りました。\n", or for a
+  // sector of no file "トラック T、セクタ R (ファイルなし) を ...".
+  void Mended(const std::string& file, int track, int r,
+              const std::string& dump) {
+    Line(Place(file, track, r, false) + FromHex("20 82 F0 20") + dump +
+             FromHex("20 82 A9 82 E7 8E E6 82 E8 82 DC 82 B5 82 BD 81 42 0A"),
+         Place(file, track, r, true) + " from " + dump + ".");
+  }
+  // "ほかに N 個のセクタを別のダンプから取りました。\n"
+  void MoreMended(int count) {
+    Line(FromHex("82 D9 82 A9 82 C9 20") + std::to_string(count) +
+             FromHex("20 8C C2 82 CC 83 5A 83 4E 83 5E 82 F0 95 CA 82 CC 83 "
+                     "5F 83 93 83 76 82 A9 82 E7 8E E6 82 E8 82 DC 82 B5 82 "
+                     "BD 81 42 0A"),
+         std::to_string(count) + " more sectors from other dumps.");
+  }
+  // "NAME: トラック T、セクタ R は 2 つのダンプ (A, B) で内容が違います。
+  // 先のものを使いました。3 つめのダンプで決まります。\n"
+  void OneToOne(const std::string& file, int track, int r,
+                const std::string& dumps) {
+    Line(Place(file, track, r, false) +
+             FromHex("20 82 CD 20 32 20 82 C2 82 CC 83 5F 83 93 83 76 20 28") +
+             dumps +
+             FromHex("29 20 82 C5 93 E0 97 65 82 AA 88 E1 82 A2 82 DC 82 B7 "
+                     "81 42 90 E6 82 CC 82 E0 82 CC 82 F0 8E 67 82 A2 82 DC "
+                     "82 B5 82 BD 81 42 33 20 82 C2 82 DF 82 CC 83 5F 83 93 "
+                     "83 76 82 C5 8C 88 82 DC 82 E8 82 DC 82 B7 81 42 0A"),
+         Place(file, track, r, true) + ": two dumps disagree (" + dumps +
+             "); the first was used; a third dump decides.");
+  }
+  // "NAME を開けません。\n"
+  void OpenFailed(const std::string& name) {
+    Line(name + FromHex("20 82 F0 8A 4A 82 AF 82 DC 82 B9 82 F1 81 42 0A"),
+         name + " cannot be opened.");
+    status = 1;
+  }
+  // "NAME はフォルダです。フォルダはドロップできません。中のイメージをド
+  // ロップしてください。\n"
+  void FolderDropped(const std::string& name) {
+    Line(name + FromHex("20 82 CD 83 74 83 48 83 8B 83 5F 82 C5 82 B7 81 42 "
+                        "83 74 83 48 83 8B 83 5F 82 CD 83 68 83 8D 83 62 83 "
+                        "76 82 C5 82 AB 82 DC 82 B9 82 F1 81 42 92 86 82 CC "
+                        "83 43 83 81 81 5B 83 57 82 F0 83 68 83 8D 83 62 83 "
+                        "76 82 B5 82 C4 82 AD 82 BE 82 B3 82 A2 81 42 0A"),
+         name +
+             " is a folder. A folder cannot be dropped: drop the images "
+             "in it.");
+    status = 1;
+  }
+  // "NAME で問題がありました。上の行を見てください。\n"
+  void ImageFailed(const std::string& name) {
+    Line(name + FromHex("20 82 C5 96 E2 91 E8 82 AA 82 A0 82 E8 82 DC 82 B5 "
+                        "82 BD 81 42 8F E3 82 CC 8D 73 82 F0 8C A9 82 C4 82 "
+                        "AD 82 BE 82 B3 82 A2 81 42 0A"),
+         "Something went wrong with " + name + ": see the lines above.");
+    status = 1;
+  }
+  // "FOLDER には書き込めません。イメージを書き込めるフォルダ (デスクトッ
+  // プなど) にコピーして、もう一度ドロップしてください。\n"
+  void Refused(const std::string& folder) {
+    Line(folder +
+             FromHex("20 82 C9 82 CD 8F 91 82 AB 8D 9E 82 DF 82 DC 82 B9 82 "
+                     "F1 81 42 83 43 83 81 81 5B 83 57 82 F0 8F 91 82 AB 8D "
+                     "9E 82 DF 82 E9 83 74 83 48 83 8B 83 5F 20 28 83 66 83 "
+                     "58 83 4E 83 67 83 62 83 76 82 C8 82 C7 29 20 82 C9 83 "
+                     "52 83 73 81 5B 82 B5 82 C4 81 41 82 E0 82 A4 88 EA 93 "
+                     "78 83 68 83 8D 83 62 83 76 82 B5 82 C4 82 AD 82 BE 82 "
+                     "B3 82 A2 81 42 0A"),
+         "Nothing can be written to " + folder +
+             ". Copy the images to a folder that can be written, such as "
+             "the desktop, and drop them again.");
+    status = 1;
+  }
+
+  static std::string Place(const std::string& file, int track, int r,
+                           bool inEnglish) {
+    const std::string t = std::to_string(track);
+    const std::string s = std::to_string(r);
+    if (inEnglish)
+      return file.empty() ? "track " + t + ", sector " + s + " (no file)"
+                          : file + ": track " + t + ", sector " + s;
+    const std::string sector = FromHex("81 41 83 5A 83 4E 83 5E 20");
+    if (file.empty())
+      return FromHex("83 67 83 89 83 62 83 4E 20") + t + sector + s +
+             FromHex("20 28 83 74 83 40 83 43 83 8B 82 C8 82 B5 29");
+    return file + FromHex("3A 20 83 67 83 89 83 62 83 4E 20") + t + sector + s;
+  }
 };
+
+std::vector<uint8_t> OneDisk(const Disk& disk) {
+  ImageBuilder image;
+  image.AddDisk(disk);
+  return image.Build();
+}
+
+Disk FailedAt(Disk disk, const std::vector<std::pair<int, int>>& sectors) {
+  for (const auto& [track, r] : sectors)
+    disk.Find(track, r)->status = FailedStatus;
+  return disk;
+}
+
+// The cases, each a scene set up on the folder of images.
+void WholeSet(Scene& s) {
+  ImageBuilder image;
+  for (Kind kind : {Kind::System, Kind::Scenario, Kind::Campaign})
+    s.Recognised(kind, image.AddDisk(StandardDisk(kind)));
+  s.Drop("set.d88", image.Build());
+}
+
+void ThreeImages(Scene& s) {
+  const Disk system = StandardDisk(Kind::System);
+  const Disk scenario = StandardDisk(Kind::Scenario);
+  const Disk campaign = StandardDisk(Kind::Campaign);
+  s.Drop("system.d88", OneDisk(system));
+  s.Drop("more/scenario.d88", OneDisk(scenario));
+  s.Drop("campaign.d88", OneDisk(campaign));
+  s.Recognised(Kind::System, system);
+  s.Recognised(Kind::Scenario, scenario);
+  s.Recognised(Kind::Campaign, campaign);
+}
+
+void OneCannotBeOpened(Scene& s) {
+  const Disk system = StandardDisk(Kind::System);
+  const Disk campaign = StandardDisk(Kind::Campaign);
+  s.Drop("system.d88", OneDisk(system));
+  s.args.push_back(s.images / "missing.d88");
+  s.Drop("campaign.d88", OneDisk(campaign));
+  s.Recognised(Kind::System, system);
+  s.OpenFailed("missing.d88");
+  s.Recognised(Kind::Campaign, campaign);
+}
+
+void SameDiskTwice(Scene& s) {
+  const Disk system = StandardDisk(Kind::System);
+  s.Drop("system.d88", OneDisk(system));
+  s.Drop("more/system.d88", OneDisk(system));
+  s.Recognised(Kind::System, system);
+  s.Merged(2);
+}
+
+// Dump A fails in DRIVER's first sector, in MUS003's and in a sector of no
+// file; dump B in MUS001's. Merged, in either order, they give the whole
+// files, each sector named from the dump that gave it.
+// Functions, not constants: the builder's tables are another file's.
+Disk SystemDisk() { return StandardDisk(Kind::System); }
+Disk DumpA() { return FailedAt(SystemDisk(), {{0, 5}, {7, 1}, {44, 13}}); }
+Disk DumpB() { return FailedAt(SystemDisk(), {{20, 1}}); }
+
+void TwoDumpsInOrder(Scene& s) {
+  s.Drop("system.d88", OneDisk(DumpA()));
+  s.Drop("system (2).d88", OneDisk(DumpB()));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.Mended("", 0, 5, "system (2).d88");
+  s.Mended("DRIVER", 7, 1, "system (2).d88");
+  s.Mended("MUS003", 44, 13, "system (2).d88");
+}
+
+void TwoDumpsTheOtherWay(Scene& s) {
+  s.Drop("system (2).d88", OneDisk(DumpB()));
+  s.Drop("system.d88", OneDisk(DumpA()));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.Mended("MUS001", 20, 1, "system.d88");
+}
+
+// More sectors mended than are named.
+void ManyMended(Scene& s) {
+  s.Drop("a.d88", OneDisk(FailedAt(SystemDisk(),
+                                   {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}})));
+  s.Drop("b.d88", OneDisk(SystemDisk()));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  for (int r = 1; r <= 3; ++r) s.Mended("DRIVER", 7, r, "b.d88");
+  s.MoreMended(2);
+}
+
+// Two good copies that differ, and no third dump: the first's is taken.
+void TwoDumpsDisagree(Scene& s) {
+  Disk other = SystemDisk();
+  other.Find(17, 2)->data[10] ^= 0xFF;
+  s.Drop("first.d88", OneDisk(SystemDisk()));
+  s.Drop("second.d88", OneDisk(other));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.OneToOne("MUS000", 17, 2, "first.d88, second.d88");
+  s.status = 1;
+}
+
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+// One archive of two dumps: each member is a dump of its own.
+void OneZipOfTwoDumps(Scene& s) {
+  const std::vector<uint8_t> zip = WriteArchive(
+      ArchiveFormat::Zip,
+      {{"dumpA.d88", OneDisk(DumpA())}, {"dumpB.d88", OneDisk(DumpB())}});
+  ASSERT_FALSE(zip.empty());
+  s.Drop("dumps.zip", zip);
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.Mended("", 0, 5, "dumpB.d88");
+  s.Mended("DRIVER", 7, 1, "dumpB.d88");
+  s.Mended("MUS003", 44, 13, "dumpB.d88");
+}
+#endif
+
+// A failing image among good ones is named after its own lines.
+void FailingAmongGood(Scene& s) {
+  const Disk system = StandardDisk(Kind::System);
+  const Disk scenario = FailedAt(StandardDisk(Kind::Scenario), {{69, 3}});
+  const Disk campaign = StandardDisk(Kind::Campaign);
+  s.Drop("system.d88", OneDisk(system));
+  s.Drop("scenario.d88", OneDisk(scenario));
+  s.Drop("campaign.d88", OneDisk(campaign));
+  s.Recognised(Kind::System, system);
+  s.Recognised(Kind::Scenario, scenario);
+  s.window += FailedSectorMessage("MUS101", 69, 3);
+  s.ImageFailed("scenario.d88");
+  s.Recognised(Kind::Campaign, campaign);
+}
+
+// The folder's whole path in the closing line, past 256 bytes.
+void LongJapaneseFolder(Scene& s) {
+  std::string path;
+  for (int i = 0; i < 9; ++i) path += std::string(JapaneseFolderUtf8) + "/";
+  ImageBuilder image;
+  s.Recognised(Kind::Scenario, image.AddDisk(StandardDisk(Kind::Scenario)));
+  s.Drop(path + "set.d88", image.Build());
+  s.images = s.args.back().parent_path();
+  s.others = {"set.d88"};
+}
+
+void ReadOnlyFolder(Scene& s) {
+  s.Drop("system.d88", OneDisk(StandardDisk(Kind::System)));
+  s.Refused(WindowBytes(s.images));
+}
+
+void FolderDropped(Scene& s) {
+  const Disk system = StandardDisk(Kind::System);
+  fs::create_directory(s.images / "disks");
+  s.others.push_back("disks");
+  s.args.push_back(s.images / "disks");
+  s.Drop("system.d88", OneDisk(system));
+  s.FolderDropped("disks");
+  s.Recognised(Kind::System, system);
+}
+
+void DoubleClick(Scene& s) {
+  s.Line(DropHint,
+         "Drop a D88 image file on this program's icon. The images of a set "
+         "may be dropped together. The files are written into the folder of "
+         "the first image.");
+  s.status = 1;
+}
 
 struct DroppedCase {
   const char* what;
   unsigned codePage;
-  std::vector<DroppedImage> images;
-  int status;
+  void (*scene)(Scene&);
+  bool readOnly = false;
 };
 
 class DroppedRunTest : public ::testing::TestWithParam<DroppedCase> {};
 
-TEST_P(DroppedRunTest, FilesGoBesideTheFirstImageAndTheWindowWaits) {
+TEST_P(DroppedRunTest, TheWindowSaysWhatWasDoneAndTheFilesLieBesideTheImage) {
   const DroppedCase& c = GetParam();
   SCOPED_TRACE(c.what);
   TempDir images;
   TempDir start;  // where Explorer starts the tool
-  fs::create_directory(images / "more");
-  std::vector<fs::path> args;
-  std::vector<Kind> written;
-  std::string expected;
-  std::string progress;  // a line for every file as it is written
-  const bool english = c.codePage != 932;
-  for (const DroppedImage& dropped : c.images) {
-    args.push_back(images / dropped.path);
-    if (dropped.kinds.empty()) {
-      expected += OpenFailedMessage;
-      continue;
-    }
-    ImageBuilder image;
-    for (Kind kind : dropped.kinds) {
-      image.AddDisk(StandardDisk(kind));
-      expected += RecognitionOf(kind);
-      written.push_back(kind);
-      for (const CatalogueFile& file : CatalogueOf(kind))
-        progress += ProgressLine(file.name) + "\n";
-    }
-    ASSERT_TRUE(WriteFile(args.back(), image.Build()));
-  }
-  const int count = static_cast<int>(NamesOf(written).size());
-  const std::string folder = images.path().string();
-  if (args.empty()) {
-    expected += DropHint;
-    if (english)
-      expected +=
-          "Drop a D88 image file on this program's icon. The images of a "
-          "set may be dropped together. The files are written into the "
-          "folder of the first image.\n";
-  } else {
-    expected += FilesWritten(count, folder);
-    if (english)
-      expected += std::to_string(count) + " files written to " + folder + ".\n";
-  }
-  expected += PressEnter;
+  Scene s;
+  s.images = images.path();
+  s.english = c.codePage != 932;
+  c.scene(s);
+  if (HasFatalFailure()) return;
+  const int count = static_cast<int>(s.files.size());
+  if (!s.args.empty())
+    s.Line(FilesWritten(count, WindowBytes(s.images), s.status == 0),
+           std::to_string(count) + " files written to " +
+               WindowBytes(s.images) +
+               (s.status == 0 ? "."
+                              : ", but something went wrong: see the "
+                                "lines above."));
+  s.Line(PressEnter, "Press Enter to close.");
   const std::string prompt =
-      english ? PressEnter + "Press Enter to close.\n" : PressEnter;
-  expected += english ? "Press Enter to close.\n" : "";
+      s.english ? PressEnter + "Press Enter to close.\n" : PressEnter;
 
-  const fs::path tool = c.codePage == 932 ? D88EXTRACT_DROPPED_932_PATH
-                                          : D88EXTRACT_DROPPED_437_PATH;
-  const DroppedResult run = RunDroppedTool(tool, start.path(), args, prompt);
-  EXPECT_EQ(run.err, expected);
-  EXPECT_EQ(run.out, progress);
-  EXPECT_EQ(run.prompted, expected.size()) << "nothing after the prompt";
+  const UnwritableFolder readOnly(c.readOnly ? s.images : start.path());
+  if (c.readOnly && !readOnly.Ready())
+    GTEST_SKIP() << "this system lets the test write into any folder";
+  const DroppedResult run =
+      RunDroppedTool(DroppedToolPath(c.codePage), start.path(), s.args, prompt);
+  EXPECT_EQ(run.err, s.window);
+  EXPECT_EQ(run.out, s.progress);
+  EXPECT_EQ(run.prompted, s.window.size()) << "nothing after the prompt";
   EXPECT_EQ(run.unread, 0u) << "ended without reading the Enter";
-  EXPECT_TRUE(run.imagesFree) << "held an image open while it waited";
-  EXPECT_EQ(run.status, c.status);
+  // Nothing can be moved in a folder that cannot be written.
+  if (!c.readOnly)
+    EXPECT_TRUE(run.imagesFree) << "held an image open while it waited";
+  EXPECT_EQ(run.status, s.status);
   EXPECT_TRUE(start.List().empty()) << "wrote into the folder it started in";
 
-  std::vector<std::string> besideImage = NamesOf(written);
-  for (const DroppedImage& dropped : c.images)
-    if (!dropped.kinds.empty() && dropped.path.find('\\') == std::string::npos)
-      besideImage.push_back(dropped.path);
-  besideImage.push_back("more");
-  std::sort(besideImage.begin(), besideImage.end());
-  EXPECT_EQ(images.List(), besideImage);
-  for (Kind kind : written)
-    for (const CatalogueFile& file : CatalogueOf(kind)) {
-      SCOPED_TRACE(file.name);
-      EXPECT_EQ(ReadFile(images / file.name),
-                ExpectedFile(StandardDisk(kind), file));
-    }
+  std::vector<std::string> beside = s.others;
+  for (const auto& file : s.files) beside.push_back(file.first);
+  std::sort(beside.begin(), beside.end());
+  std::vector<std::string> listed;
+  for (const fs::directory_entry& entry : fs::directory_iterator(s.images))
+    listed.push_back(entry.path().filename().u8string());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, beside);
+  for (const auto& [name, bytes] : s.files) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(s.images / name), bytes);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, DroppedRunTest,
-    ::testing::Values(
-        DroppedCase{
-            "one image of the whole set, a Japanese console",
-            932,
-            {{"set.d88", {Kind::System, Kind::Scenario, Kind::Campaign}}},
-            0},
-        DroppedCase{"three images, one a disk, the second in another folder",
-                    437,
-                    {{"system.d88", {Kind::System}},
-                     {"more\\scenario.d88", {Kind::Scenario}},
-                     {"campaign.d88", {Kind::Campaign}}},
-                    0},
-        DroppedCase{"one of three cannot be opened: the others still come",
-                    932,
-                    {{"system.d88", {Kind::System}},
-                     {"missing.d88", {}},
-                     {"campaign.d88", {Kind::Campaign}}},
-                    1},
-        DroppedCase{"the same disk twice: its files counted once",
-                    437,
-                    {{"system.d88", {Kind::System}},
-                     {"more\\system.d88", {Kind::System}}},
-                    0},
-        DroppedCase{"a double-click: how to drop an image", 437, {}, 1},
-        DroppedCase{"a double-click on a Japanese console", 932, {}, 1}),
-    [](const ::testing::TestParamInfo<DroppedCase>& info) {
-      return "Case" + std::to_string(info.index);
-    });
+const std::vector<DroppedCase> Cases = {
+    DroppedCase{"one image of the whole set, a Japanese console", 932,
+                WholeSet},
+    DroppedCase{"three images, one a disk, the second in another folder", 437,
+                ThreeImages},
+    DroppedCase{"one of three cannot be opened: named, the others come", 932,
+                OneCannotBeOpened},
+    DroppedCase{"the same disk twice: merged, its files once", 437,
+                SameDiskTwice},
+    DroppedCase{"two dumps of one disk: whole files, the mends named", 437,
+                TwoDumpsInOrder},
+    DroppedCase{"the same two dumps the other way round", 932,
+                TwoDumpsTheOtherWay},
+    DroppedCase{"more mended sectors than are named", 437, ManyMended},
+    DroppedCase{"two dumps that disagree with no third", 437, TwoDumpsDisagree},
+#ifdef D88EXTRACT_HAVE_ARCHIVES
+    DroppedCase{"one zip of two dumps: its members merged", 437,
+                OneZipOfTwoDumps},
+#endif
+    DroppedCase{"a failing image among good ones is named", 437,
+                FailingAmongGood},
+    DroppedCase{"a long Japanese folder, whole", 932, LongJapaneseFolder},
+    DroppedCase{"a read-only folder: said once, with the way out", 437,
+                ReadOnlyFolder, true},
+    DroppedCase{"a dropped folder: said so, the images beside it read", 437,
+                FolderDropped},
+    DroppedCase{"a double-click: how to drop an image", 437, DoubleClick},
+    DroppedCase{"a double-click on a Japanese console", 932, DoubleClick},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, DroppedRunTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<DroppedCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace d88test
