@@ -76,11 +76,13 @@ TEST(FolderTest, FolderTextIsWhatAMessageCanHold) {
        "C:\\\x83\x51\x81\x5B\x83\x80"},
       {"a letter code page 932 lacks", L"C:\\Jos\u00E9", 64, "C:\\Jos?"},
       {"a character beyond 16 bits is one '?'", L"C:\\\U0001F3AE", 64, "C:\\?"},
-      {"cut between characters", L"C:\\\u30B2\u30FC\u30E0", 5, "C:\\"},
+      {"cut between characters, marked", L"C:\\\u30B2\u30FC\u30E0", 6,
+       "C:\\\x81\x63"},
 #else
       {"the bytes as they are", "/games/\xE3\x82\xB2", 64,
        "/games/\xE3\x82\xB2"},
-      {"cut to the room", "/games", 4, "/ga"},
+      {"cut to the room, marked", "/games/disks", 8, "/gam..."},
+      {"cut between characters", "/\xE3\x82\xB2\xE3\x82\xB2", 7, "/..."},
 #endif
   };
   for (const Case& c : cases) {

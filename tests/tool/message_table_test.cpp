@@ -22,14 +22,49 @@ std::string Conversions(const char* format) {
   return found;
 }
 
-// The recognitions and the closing lines of a dropped run are news; every
-// other message makes the status 1.
+// The lines of a dropped run's window that give what their conversions
+// say, and whether each is news.
+struct WindowLine {
+  tool::MessageId id;
+  const char* conversions;
+  bool news;
+};
+using Id = tool::MessageId;
+constexpr WindowLine WindowLines[] = {
+    {Id::FilesWrittenFormat, "%d%s", true},
+    {Id::DroppedOpenFailedFormat, "%s", false},
+    {Id::DroppedFolderFormat, "%s", false},
+    {Id::DroppedImageFailedFormat, "%s", false},
+    {Id::DroppedNoDiskFormat, "%s", true},
+    {Id::FolderRefusedFormat, "%s", false},
+    {Id::FolderFullFormat, "%s", false},
+    {Id::DumpsMergedFormat, "%d", true},
+    {Id::MergePlaceFormat, "%s%d%d", true},
+    {Id::MergeNoFilePlaceFormat, "%d%d", true},
+    {Id::SectorMendedFormat, "%s%s", true},
+    {Id::MoreMendedFormat, "%d", true},
+    {Id::SectorConflictFormat, "%s%s%s", true},
+    {Id::SectorOneToOneFormat, "%s%s", false},
+    {Id::MoreConflictsFormat, "%d", true},
+    {Id::MergeFailedFormat, "%d", false},
+    {Id::FilesWrittenFailedFormat, "%d%s", true},
+};
+
+const WindowLine* WindowLineOf(tool::MessageId id) {
+  for (const WindowLine& line : WindowLines)
+    if (line.id == id) return &line;
+  return nullptr;
+}
+
+// The recognitions, the closing lines of a dropped run and its window's
+// lines of news are news; every other message makes the status 1.
 bool IsNews(tool::MessageId id) {
+  const WindowLine* line = WindowLineOf(id);
   return id == tool::MessageId::SystemDiskMessage ||
          id == tool::MessageId::ScenarioDiskMessage ||
          id == tool::MessageId::CampaignDiskMessage ||
-         id == tool::MessageId::FilesWrittenFormat ||
-         id == tool::MessageId::PressEnterMessage;
+         id == tool::MessageId::PressEnterMessage ||
+         (line != nullptr && line->news);
 }
 
 TEST(MessageTableTest, EveryRowFitsHowItIsWritten) {
@@ -39,13 +74,13 @@ TEST(MessageTableTest, EveryRowFitsHowItIsWritten) {
     const tool::MessageEntry& entry = tool::MessageOf(id);
     const std::string conversions = Conversions(entry.text);
     EXPECT_EQ(Conversions(entry.english), conversions);
-    // WriteFileMessage gives the name, and two numbers or none; the count
-    // of a dropped run comes with its folder.
+    // WriteFileMessage gives the name, and two numbers or none; a window
+    // line gives its own values.
     if (entry.ofFile)
       EXPECT_TRUE(conversions == "%s" || conversions == "%s%d%d")
           << conversions;
-    else if (id == tool::MessageId::FilesWrittenFormat)
-      EXPECT_EQ(conversions, "%d%s");
+    else if (WindowLineOf(id) != nullptr)
+      EXPECT_EQ(conversions, WindowLineOf(id)->conversions);
     else
       EXPECT_EQ(conversions, "");
     EXPECT_EQ(entry.severity,
