@@ -25,7 +25,10 @@ elseif(WIN32)
   if(TARGET d88cmd)
     install(TARGETS d88cmd RUNTIME DESTINATION .)
   endif()
-  install(FILES packaging/README-Windows.txt README.md LICENSE DESTINATION .)
+  install(FILES packaging/README-Windows.txt LICENSE DESTINATION .)
+  # The repository's README links to files the zip does not hold: the
+  # zip has one of its own, linking to what it holds.
+  install(FILES packaging/README-Windows.md DESTINATION . RENAME README.md)
 else()
   if(TARGET d88extract)
     install(TARGETS d88extract RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -42,6 +42,11 @@ job_windows() {
   grep -q 'd88\.exe list' "$note"
   grep -q 'd88extract\.exe のアイコンにドロップ' "$note"
   grep -q 'd88\.exe merge' "$note"
+  # It tells to extract the zip first, and of the first start's
+  # SmartScreen step; the README links only to what the zip holds.
+  grep -q 'すべて展開' "$note"
+  grep -q 'SmartScreen' "$note"
+  expect_links_inside "$(dirname "$note")/README.md"
   [ "$(wine "$exe" --version </dev/null 2>/dev/null | head -n 1)" = \
     "d88extract $(project_version)" ]
   run_on_sample "$exe" wine
@@ -60,6 +65,17 @@ expect_zip_files() {
     echo "$1 holds other files than the programs, the notes and the licence" >&2
     exit 1
   fi
+}
+
+# Fails unless every link of the Markdown file $1 names a file beside it.
+expect_links_inside() {
+  local link
+  while read -r link; do
+    if [ ! -f "$(dirname "$1")/$link" ]; then
+      echo "$1 links to $link, which the zip does not hold" >&2
+      exit 1
+    fi
+  done < <(grep -o '](\([^)]*\))' "$1" | sed 's/^](//; s/)$//; s/#.*//')
 }
 
 # Runs the words given in a terminal of their own (raw, so that Enter
