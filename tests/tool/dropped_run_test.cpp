@@ -80,7 +80,8 @@ struct Scene {
 
   // Writes `bytes` as `path` under the folder and drops it.
   void Drop(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const fs::path full = images / fs::u8path(path);
+    // The separators of the system, as Explorer gives a path.
+    const fs::path full = (images / fs::u8path(path)).make_preferred();
     fs::create_directories(full.parent_path());
     ASSERT_TRUE(WriteFile(full, bytes));
     args.push_back(full);
