@@ -80,7 +80,8 @@ expect_links_inside() {
 
 # Runs the words given in a terminal of their own (raw, so that Enter
 # reaches the program as it is typed), answering the first "Press Enter to
-# close." with Enter. Prints "asked" or "not-asked", then the status.
+# close." with Enter. Prints "asked" or "not-asked", then the status; the
+# terminal's output goes to the file $TERMINAL_LOG where that is set.
 run_in_terminal() {
   python3 - "$@" <<'EOF'
 import os, pty, sys, tty
@@ -101,6 +102,8 @@ while True:
         os.write(fd, b"\r")
         asked = True
 _, status = os.waitpid(pid, 0)
+if os.environ.get("TERMINAL_LOG"):
+    open(os.environ["TERMINAL_LOG"], "wb").write(out)
 print("asked" if asked else "not-asked", os.waitstatus_to_exitcode(status))
 EOF
 }
@@ -130,6 +133,25 @@ expect_console_runs() {
     exit 1
   fi
   expect_demo_files "$dir/cmd"
+  expect_console_names "$1"
+}
+
+# The tool $1 dropped an image in a folder whose name code page 932 cannot
+# hold: the console shows the name as it is, not as question marks.
+expect_console_names() {
+  local dir folder result
+  dir=$(new_scratch)
+  folder="$dir/Jos\u00e9 \ud55c"
+  folder=$(printf '%b' "$folder")
+  mkdir "$dir/start" "$folder"
+  make_sample "$folder/sample.d88"
+  result=$(cd "$dir/start" && LC_ALL=C.UTF-8 TERMINAL_LOG="$dir/log" \
+    run_in_terminal wine "$1" "$folder/sample.d88")
+  if [ "$result" != "asked 0" ] || ! grep -q "$(basename "$folder")" "$dir/log"; then
+    echo "$1 in a console: $result, the folder's name not shown whole:" >&2
+    cat "$dir/log" >&2
+    exit 1
+  fi
 }
 
 # One Wine prefix and one wineserver for the rest of the job keep every

@@ -50,6 +50,9 @@ class LineParts {
   size_t used = 0;
 };
 
+// Static: a line of many names is large.
+LineParts line;
+
 size_t Length(const char* text) {
   size_t length = 0;
   while (text[length] != '\0') ++length;
@@ -122,8 +125,6 @@ void WriteWindowLine(MessageId id, bool english, const LineValue* values,
                      int32_t count) {
   const MessageEntry& entry = MessageOf(id);
   FlushProgress();
-  // Static: a line of many names is large.
-  static LineParts line;
   line = LineParts();
   Fill(&line, entry.text, false, values, count);
   line.Write();

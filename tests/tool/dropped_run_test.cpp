@@ -290,6 +290,18 @@ void ManyMended(Scene& s) {
   s.MoreMended(2);
 }
 
+// A sector bad in both dumps: the merged disk still lacks it, and only
+// that is told, once, as a read error of its file.
+void BadInBoth(Scene& s) {
+  s.Drop("system.d88", OneDisk(FailedAt(SystemDisk(), {{7, 1}, {17, 4}})));
+  s.Drop("system (2).d88", OneDisk(FailedAt(SystemDisk(), {{17, 4}})));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.Mended("DRIVER", 7, 1, "system (2).d88");
+  s.window += FailedSectorMessage("MUS000", 17, 4);
+  s.status = 1;
+}
+
 // Two good copies that differ, and no third dump: the first's is taken.
 void TwoDumpsDisagree(Scene& s) {
   Disk other = SystemDisk();
@@ -408,8 +420,9 @@ TEST_P(DroppedRunTest, TheWindowSaysWhatWasDoneAndTheFilesLieBesideTheImage) {
   EXPECT_EQ(run.prompted, s.window.size()) << "nothing after the prompt";
   EXPECT_EQ(run.unread, 0u) << "ended without reading the Enter";
   // Nothing can be moved in a folder that cannot be written.
-  if (!c.readOnly)
+  if (!c.readOnly) {
     EXPECT_TRUE(run.imagesFree) << "held an image open while it waited";
+  }
   EXPECT_EQ(run.status, s.status);
   EXPECT_TRUE(start.List().empty()) << "wrote into the folder it started in";
 
@@ -441,6 +454,7 @@ const std::vector<DroppedCase> Cases = {
     DroppedCase{"the same two dumps the other way round", 932,
                 TwoDumpsTheOtherWay},
     DroppedCase{"more mended sectors than are named", 437, ManyMended},
+    DroppedCase{"a sector bad in both dumps: told once", 932, BadInBoth},
     DroppedCase{"two dumps that disagree with no third", 437, TwoDumpsDisagree},
 #ifdef D88EXTRACT_HAVE_ARCHIVES
     DroppedCase{"one zip of two dumps: its members merged", 437,
