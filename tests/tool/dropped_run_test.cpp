@@ -187,6 +187,51 @@ struct Scene {
     status = 1;
   }
 
+  // "FOLDER には空きがなく書き込めません。イメージを空きのあるフォルダ
+  // (デスクトップなど) にコピーして、もう一度ドロップしてください。\n"
+  void Full(const std::string& folder) {
+    Line(folder +
+             FromHex("20 82 C9 82 CD 8B F3 82 AB 82 AA 82 C8 82 AD 8F 91 82 "
+                     "AB 8D 9E 82 DF 82 DC 82 B9 82 F1 81 42 83 43 83 81 81 "
+                     "5B 83 57 82 F0 8B F3 82 AB 82 CC 82 A0 82 E9 83 74 83 "
+                     "48 83 8B 83 5F 20 28 83 66 83 58 83 4E 83 67 83 62 83 "
+                     "76 82 C8 82 C7 29 20 82 C9 83 52 83 73 81 5B 82 B5 82 "
+                     "C4 81 41 82 E0 82 A4 88 EA 93 78 83 68 83 8D 83 62 83 "
+                     "76 82 B5 82 C4 82 AD 82 BE 82 B3 82 A2 81 42 0A"),
+         folder +
+             " is full. Copy the images to a folder that can be written, "
+             "such as the desktop, and drop them again.");
+    status = 1;
+  }
+  // "N 個のダンプは合わせられませんでした。1 つずつ読み、後のものが先の
+  // ものを置き換えます。\n"
+  void MergeFailed(int count) {
+    Line(std::to_string(count) +
+             FromHex("20 8C C2 82 CC 83 5F 83 93 83 76 82 CD 8D 87 82 ED 82 "
+                     "B9 82 E7 82 EA 82 DC 82 B9 82 F1 82 C5 82 B5 82 BD 81 "
+                     "42 31 20 82 C2 82 B8 82 C2 93 C7 82 DD 81 41 8C E3 82 "
+                     "CC 82 E0 82 CC 82 AA 90 E6 82 CC 82 E0 82 CC 82 F0 92 "
+                     "75 82 AB 8A B7 82 A6 82 DC 82 B7 81 42 0A"),
+         "The " + std::to_string(count) +
+             " dumps could not be merged: each is read in turn, a later one "
+             "replacing the one before.");
+    status = 1;
+  }
+  // "SECTOR はダンプ (DUMPS) で内容が違います。多くが持つものを DUMP から
+  // 取りました。\n"
+  void Conflict(const std::string& file, int track, int r,
+                const std::string& dumps, const std::string& taken) {
+    Line(Place(file, track, r, false) +
+             FromHex("20 82 CD 83 5F 83 93 83 76 20 28") + dumps +
+             FromHex("29 20 82 C5 93 E0 97 65 82 AA 88 E1 82 A2 82 DC 82 B7 "
+                     "81 42 91 BD 82 AD 82 AA 8E 9D 82 C2 82 E0 82 CC 82 F0 "
+                     "20") +
+             taken +
+             FromHex("20 82 A9 82 E7 8E E6 82 E8 82 DC 82 B5 82 BD 81 42 0A"),
+         Place(file, track, r, true) + ": the dumps disagree (" + dumps +
+             "); the copy most of them hold was taken, from " + taken + ".");
+  }
+
   static std::string Place(const std::string& file, int track, int r,
                            bool inEnglish) {
     const std::string t = std::to_string(track);
@@ -314,7 +359,50 @@ void TwoDumpsDisagree(Scene& s) {
   s.status = 1;
 }
 
+// Three dumps, one of them other in a sector: most of them decide.
+void MostDumpsDecide(Scene& s) {
+  Disk other = SystemDisk();
+  other.Find(17, 2)->data[10] ^= 0xFF;
+  s.Drop("a.d88", OneDisk(SystemDisk()));
+  s.Drop("b.d88", OneDisk(other));
+  s.Drop("c.d88", OneDisk(SystemDisk()));
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(3);
+  s.Conflict("MUS000", 17, 2, "a.d88, b.d88, c.d88", "a.d88");
+}
+
+// Dumps of other media cannot be merged: each is walked, the later
+// replacing the earlier, as the command line would.
+void DumpsOfOtherLayouts(Scene& s) {
+  Disk other = DumpB();
+  other.mediaType = 0x10;
+  s.Drop("system.d88", OneDisk(DumpA()));
+  s.Drop("system (2).d88", OneDisk(other));
+  s.Recognised(Kind::System, SystemDisk());
+  s.MergeFailed(2);
+  s.window += FailedSectorMessage("DRIVER", 7, 1) +
+              FailedSectorMessage("MUS003", 44, 13);
+  s.ImageFailed("system.d88");
+  s.Recognised(Kind::System, SystemDisk());
+  s.window += FailedSectorMessage("MUS001", 20, 1);
+  s.ImageFailed("system (2).d88");
+}
+
 #ifdef D88EXTRACT_HAVE_ARCHIVES
+// Two archives of a dump each: the members of both are dumps of one disk.
+void TwoZips(Scene& s) {
+  const std::vector<uint8_t> a =
+      WriteArchive(ArchiveFormat::Zip, {{"dumpA.d88", OneDisk(DumpA())}});
+  const std::vector<uint8_t> b =
+      WriteArchive(ArchiveFormat::Zip, {{"dumpB.d88", OneDisk(DumpB())}});
+  ASSERT_FALSE(a.empty() || b.empty());
+  s.Drop("b.zip", b);
+  s.Drop("a.zip", a);
+  s.Recognised(Kind::System, SystemDisk());
+  s.Merged(2);
+  s.Mended("MUS001", 20, 1, "dumpA.d88");
+}
+
 // One archive of two dumps: each member is a dump of its own.
 void OneZipOfTwoDumps(Scene& s) {
   const std::vector<uint8_t> zip = WriteArchive(
@@ -356,6 +444,11 @@ void LongJapaneseFolder(Scene& s) {
   s.others = {"set.d88"};
 }
 
+void FullFolder(Scene& s) {
+  s.Drop("system.d88", OneDisk(StandardDisk(Kind::System)));
+  s.Full(WindowBytes(s.images));
+}
+
 void ReadOnlyFolder(Scene& s) {
   s.Drop("system.d88", OneDisk(StandardDisk(Kind::System)));
   s.Refused(WindowBytes(s.images));
@@ -384,6 +477,7 @@ struct DroppedCase {
   unsigned codePage;
   void (*scene)(Scene&);
   bool readOnly = false;
+  uint64_t fileSizeLimit = 0;  // a full drive, where the runner can
 };
 
 class DroppedRunTest : public ::testing::TestWithParam<DroppedCase> {};
@@ -413,8 +507,11 @@ TEST_P(DroppedRunTest, TheWindowSaysWhatWasDoneAndTheFilesLieBesideTheImage) {
   const UnwritableFolder readOnly(c.readOnly ? s.images : start.path());
   if (c.readOnly && !readOnly.Ready())
     GTEST_SKIP() << "this system lets the test write into any folder";
+  if (c.fileSizeLimit != 0 && !CanLimitFileSize())
+    GTEST_SKIP() << "no limit to the size of files here";
   const DroppedResult run =
-      RunDroppedTool(DroppedToolPath(c.codePage), start.path(), s.args, prompt);
+      RunDroppedTool(DroppedToolPath(c.codePage), start.path(), s.args, prompt,
+                     c.fileSizeLimit);
   EXPECT_EQ(run.err, s.window);
   EXPECT_EQ(run.out, s.progress);
   EXPECT_EQ(run.prompted, s.window.size()) << "nothing after the prompt";
@@ -455,16 +552,23 @@ const std::vector<DroppedCase> Cases = {
                 TwoDumpsTheOtherWay},
     DroppedCase{"more mended sectors than are named", 437, ManyMended},
     DroppedCase{"a sector bad in both dumps: told once", 932, BadInBoth},
+    DroppedCase{"three dumps, one other: most of them decide", 437,
+                MostDumpsDecide},
+    DroppedCase{"dumps of other layouts: not merged, said so", 437,
+                DumpsOfOtherLayouts},
     DroppedCase{"two dumps that disagree with no third", 437, TwoDumpsDisagree},
 #ifdef D88EXTRACT_HAVE_ARCHIVES
     DroppedCase{"one zip of two dumps: its members merged", 437,
                 OneZipOfTwoDumps},
+    DroppedCase{"two zips of a dump each, the second first", 932, TwoZips},
 #endif
     DroppedCase{"a failing image among good ones is named", 437,
                 FailingAmongGood},
     DroppedCase{"a long Japanese folder, whole", 932, LongJapaneseFolder},
     DroppedCase{"a read-only folder: said once, with the way out", 437,
                 ReadOnlyFolder, true},
+    DroppedCase{"a full drive: said once, with the way out", 437, FullFolder,
+                false, 32 * 1024},
     DroppedCase{"a dropped folder: said so, the images beside it read", 437,
                 FolderDropped},
     DroppedCase{"a double-click: how to drop an image", 437, DoubleClick},

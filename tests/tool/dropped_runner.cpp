@@ -12,7 +12,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -97,6 +99,8 @@ UnwritableFolder::~UnwritableFolder() {
 
 #ifdef _WIN32
 
+bool CanLimitFileSize() { return false; }
+
 std::string WindowBytes(const fs::path& path) {
   std::string text;
   const std::wstring wide = path.wstring();
@@ -133,7 +137,8 @@ void WriteAndClose(HANDLE pipe, const std::string& text) {
 
 DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
                              const std::vector<fs::path>& args,
-                             const std::string& prompt) {
+                             const std::string& prompt,
+                             uint64_t fileSizeLimit) {
   DroppedResult result;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE inRead, inWrite, errRead, errWrite;
@@ -203,6 +208,8 @@ DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
 
 #else
 
+bool CanLimitFileSize() { return true; }
+
 std::string WindowBytes(const fs::path& path) { return path.string(); }
 
 namespace {
@@ -227,7 +234,8 @@ std::vector<std::string> Emulator() {
 
 DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
                              const std::vector<fs::path>& args,
-                             const std::string& prompt) {
+                             const std::string& prompt,
+                             uint64_t fileSizeLimit) {
   DroppedResult result;
   int in[2], err[2];
   if (pipe(in) != 0) return result;
@@ -251,6 +259,13 @@ DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
     if (chdir(startDir.c_str()) != 0 || dup2(in[0], 0) < 0 ||
         dup2(out, 1) < 0 || dup2(err[1], 2) < 0)
       _exit(126);
+    if (fileSizeLimit != 0) {
+      // A write past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
+                                   static_cast<rlim_t>(fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     close(in[0]);
     close(in[1]);
     close(err[0]);

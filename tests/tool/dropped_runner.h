@@ -28,11 +28,17 @@ std::filesystem::path DroppedToolPath(unsigned codePage);
 
 // Starts `tool` in `startDir` on `args`, standard output to a file and
 // standard error and input through pipes; reads standard error until it
-// ends in `prompt`, answers with Enter and collects the rest.
+// ends in `prompt`, answers with Enter and collects the rest. A
+// `fileSizeLimit` above 0 limits the size of the files it may write
+// (POSIX only: a write past it fails as on a full drive).
 DroppedResult RunDroppedTool(const std::filesystem::path& tool,
                              const std::filesystem::path& startDir,
                              const std::vector<std::filesystem::path>& args,
-                             const std::string& prompt);
+                             const std::string& prompt,
+                             uint64_t fileSizeLimit = 0);
+
+// Whether RunDroppedTool can limit the size of files.
+bool CanLimitFileSize();
 
 // A folder's path as the window writes it into a pipe: in code page 932
 // on Windows (a character it lacks as '?'), its bytes elsewhere.
