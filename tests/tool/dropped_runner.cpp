@@ -137,8 +137,7 @@ void WriteAndClose(HANDLE pipe, const std::string& text) {
 
 DroppedResult RunDroppedTool(const fs::path& tool, const fs::path& startDir,
                              const std::vector<fs::path>& args,
-                             const std::string& prompt,
-                             uint64_t fileSizeLimit) {
+                             const std::string& prompt, uint64_t) {
   DroppedResult result;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE inRead, inWrite, errRead, errWrite;
