@@ -126,4 +126,13 @@ int32_t CataloguedFiles(DiskKind kind, CataloguedFile* files) {
   return count;
 }
 
+DiskFinding FindingOf(DiskKind kind) { return static_cast<DiskFinding>(kind); }
+
+bool KindOf(DiskFinding finding, DiskKind* kind) {
+  const int32_t value = static_cast<int32_t>(finding);
+  if (value < 0 || value >= DiskKindCount) return false;
+  *kind = static_cast<DiskKind>(value);
+  return true;
+}
+
 }  // namespace tool

@@ -20,6 +20,12 @@ enum class DiskFinding {
   OtherBytes,                  // it is there, with none of the three signatures
 };
 
+// The finding of a disk recognised as `kind`.
+DiskFinding FindingOf(DiskKind kind);
+// The kind that `finding` names; false, leaving `kind` as it was, for a
+// disk of none of them.
+bool KindOf(DiskFinding finding, DiskKind* kind);
+
 // Every track of the three disks numbers its sectors 1 to 16.
 constexpr int32_t FirstSector = 1;
 constexpr int32_t LastSector = 16;

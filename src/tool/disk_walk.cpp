@@ -40,28 +40,21 @@ bool ArchiveMessage(archives::ArchiveResult result, MessageId* message) {
   return false;
 }
 
-int WalkDisks() {
+DiskFinding FindDiskKind(int32_t index) {
+  Image.SelectDisk(index);
+  Image.SetSectorRange(FirstSector, LastSector);
+  // Checking the count keeps a signature that an earlier disk left in the
+  // buffer from being taken for this disk's.
+  if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
+                        TransferBuffer, IdSectorSize) != IdSectorSize)
+    return DiskFinding::NoIdSector;
+  DiskKind kind;
+  if (!RecognizeDisk(TransferBuffer, &kind)) return DiskFinding::OtherBytes;
+  return FindingOf(kind);
+}
+
+bool EndImageWalk() {
   bool complete = true;
-  const int32_t diskCount = Image.DiskCount();
-  for (int32_t i = 0; i < diskCount; ++i) {
-    Image.SelectDisk(i);
-    Image.SetSectorRange(FirstSector, LastSector);
-    // Checking the count keeps a signature that an earlier disk left in the
-    // buffer from being taken for this disk's.
-    if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
-                          TransferBuffer, IdSectorSize) != IdSectorSize) {
-      Observer().Disk(i, DiskFinding::NoIdSector);
-      continue;
-    }
-    DiskKind kind;
-    if (!RecognizeDisk(TransferBuffer, &kind)) {
-      Observer().Disk(i, DiskFinding::OtherBytes);
-      continue;
-    }
-    Observer().Disk(i, FindingOf(kind));
-    WriteMessage(KindRow(kind).message);
-    complete = ExtractDisk(kind) && complete;
-  }
   if (Image.MoreDisks()) {
     WriteMessage(MessageId::TooManyDisksMessage);
     complete = false;
@@ -73,6 +66,21 @@ int WalkDisks() {
     WriteMessage(MessageId::ImageReadFailedMessage);
     complete = false;
   }
+  return complete;
+}
+
+int WalkDisks() {
+  bool complete = true;
+  const int32_t diskCount = Image.DiskCount();
+  for (int32_t i = 0; i < diskCount; ++i) {
+    const DiskFinding finding = FindDiskKind(i);
+    Observer().Disk(i, finding);
+    DiskKind kind;
+    if (!KindOf(finding, &kind)) continue;
+    WriteMessage(KindRow(kind).message);
+    complete = ExtractDisk(kind) && complete;
+  }
+  complete = EndImageWalk() && complete;
   Observer().EndImage(Image.MoreDisks(), Image.ReadFailed(), Image.Truncated());
   return complete ? 0 : 1;
 }

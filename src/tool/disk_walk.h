@@ -23,6 +23,16 @@ namespace tool {
 // (the first MaxDisks are walked).
 int WalkDisks();
 
+// Selects disk `index` of the tool's reader, numbers its sectors 1 to 16
+// and reads its identification sector into the transfer buffer: what that
+// sector shows (a kind's finding, NoIdSector where it is not read whole).
+DiskFinding FindDiskKind(int32_t index);
+
+// Ends the walk of an image's disks: writes the line for an image holding
+// more disks than the reader takes, and the one for a failed read or an
+// image cut inside a disk. False when either was written.
+bool EndImageWalk();
+
 // Reads the images inside the archive of `kind` that `source` holds and
 // walks each member as an image file of its own, in archive order: its own
 // disks, limit and cut-image test, as if the tool ran on each in turn.

@@ -38,13 +38,8 @@ int WalkDroppedDisks(int32_t ordinal, bool english, bool* found) {
   bool complete = true;
   *found = false;
   for (int32_t i = 0; i < Image.DiskCount(); ++i) {
-    Image.SelectDisk(i);
-    Image.SetSectorRange(FirstSector, LastSector);
     DiskKind kind;
-    if (Image.ReadSectors(IdTrack, IdCylinder, IdHead, IdSector, IdSizeCode,
-                          TransferBuffer, IdSectorSize) != IdSectorSize ||
-        !RecognizeDisk(TransferBuffer, &kind))
-      continue;
+    if (!KindOf(FindDiskKind(i), &kind)) continue;
     *found = true;
     const DumpState state = DumpStateOf(kind);
     if (state == DumpState::Merged) continue;
@@ -57,14 +52,7 @@ int WalkDroppedDisks(int32_t ordinal, bool english, bool* found) {
     }
     complete = ExtractDisk(kind) && complete;
   }
-  if (Image.MoreDisks()) {
-    WriteMessage(MessageId::TooManyDisksMessage);
-    complete = false;
-  }
-  if (Image.ReadFailed() || Image.Truncated()) {
-    WriteMessage(MessageId::ImageReadFailedMessage);
-    complete = false;
-  }
+  complete = EndImageWalk() && complete;
   return complete ? 0 : 1;
 }
 

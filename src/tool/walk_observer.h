@@ -14,12 +14,6 @@
 
 namespace tool {
 
-// The finding of a disk recognised as `kind`.
-DiskFinding FindingOf(DiskKind kind);
-// The kind that `finding` names; false, leaving `kind` as it was, for a
-// disk of none of them.
-bool KindOf(DiskFinding finding, DiskKind* kind);
-
 // How one catalogued file came out (as CutFile reports it).
 enum class FileResult {
   Complete,     // written whole
