@@ -169,20 +169,23 @@ void RunAccount::Disk(int32_t index, tool::DiskFinding finding) {
   const bool mapped = recognised || (image == mapImage && index == mapDisk);
   static const DiskMap unmapped = {};
   const DiskMap* map = &unmapped;
-  if (mapped) {
-    reader.SelectDisk(index);
-    map = &mapper.Map(reader, recognised ? &kind : nullptr);
+  // From the header alone: whether the disk holds anything, mapped or not.
+  int32_t tracksHeld = 0;
+  if (reader.SelectDisk(index)) {
+    for (int32_t t = 0; t < d88::MaxTracks; ++t)
+      if (reader.TrackInsideDisk(t)) ++tracksHeld;
+    if (mapped) map = &mapper.Map(reader, recognised ? &kind : nullptr);
   }
   BeginEvent("disk");
   std::fprintf(out, ", \"index\": %d, \"name\": ", static_cast<int>(index));
   Hex(info.name, known ? std::strlen(info.name) : 0);
   std::fprintf(out,
                ", \"media\": %d, \"protected\": %s, \"finding\": \"%s\", "
-               "\"mapped\": %s, \"records\": %d, \"marked\": %d, "
-               "\"twice\": %d, \"missing\": %d, \"sectors\": %d, "
-               "\"tracks\": [",
+               "\"tracksHeld\": %d, \"mapped\": %s, \"records\": %d, "
+               "\"marked\": %d, \"twice\": %d, \"missing\": %d, "
+               "\"sectors\": %d, \"tracks\": [",
                static_cast<int>(info.media), Bool(info.writeProtected),
-               FindingName(finding), Bool(mapped),
+               FindingName(finding), static_cast<int>(tracksHeld), Bool(mapped),
                static_cast<int>(map->records), static_cast<int>(map->marked),
                static_cast<int>(map->twice), static_cast<int>(map->missing),
                static_cast<int>(map->sectors));

@@ -223,7 +223,8 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
   const std::string diskFields =
       "{\"event\": \"disk\", \"index\": 0, \"name\": \"41225c82a0\", "
       "\"media\": 16, \"protected\": false, \"finding\": \"system\", "
-      "\"mapped\": true, \"records\": 1280, \"marked\": 1, \"twice\": 0, "
+      "\"tracksHeld\": 80, \"mapped\": true, \"records\": 1280, \"marked\": 1, "
+      "\"twice\": 0, "
       "\"missing\": 0, "
       "\"sectors\": 16, \"tracks\": [";
   ASSERT_EQ(events[2].substr(0, diskFields.size()), diskFields);
@@ -241,7 +242,8 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
       "\"kept\": 2044, \"size\": 2044, \"failed\": [7, 1], \"twice\": null}",
       // A disk of no kind is not mapped unless asked for.
       "{\"event\": \"disk\", \"index\": 1, \"name\": \"\", \"media\": 0, "
-      "\"protected\": false, \"finding\": \"no-id\", \"mapped\": false, "
+      "\"protected\": false, \"finding\": \"no-id\", \"tracksHeld\": 80, "
+      "\"mapped\": false, "
       "\"records\": 0, \"marked\": 0, \"twice\": 0, \"missing\": 0, "
       "\"sectors\": 16, \"tracks\": []}",
       "{\"event\": \"end\", \"moreDisks\": false, \"readFailed\": false, "
@@ -337,11 +339,11 @@ TEST(RunAccountJsonTest, ADiskOfNoKindIsMappedOnRequest) {
   EXPECT_TRUE(Holds(events,
                     "\"index\": 0, \"name\": \"\", \"media\": 0, "
                     "\"protected\": false, \"finding\": \"other\", "
-                    "\"mapped\": false"));
+                    "\"tracksHeld\": 80, \"mapped\": false"));
   EXPECT_TRUE(Holds(events,
                     "\"index\": 1, \"name\": \"\", \"media\": 0, "
                     "\"protected\": false, \"finding\": \"other\", "
-                    "\"mapped\": true, \"records\": 1280"));
+                    "\"tracksHeld\": 80, \"mapped\": true, \"records\": 1280"));
 }
 
 }  // namespace

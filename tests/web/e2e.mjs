@@ -15,8 +15,8 @@ import puppeteer from 'puppeteer-core';
 
 import {caseTable} from './cases.mjs';
 import {makeInputs} from './inputs.mjs';
-import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
-  './native.mjs';
+import {nativeMerge as merged, nativeRun as ran, sectorHex,
+  unzip as unzipped} from './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
 import {held, serve} from './server.mjs';
 
@@ -68,19 +68,22 @@ function shot(page, name, fullPage = true) {
 }
 
 // Compares the page's end state with the native runs on the same files.
-// Files that are dumps of one disk (`merged`) are compared with the runs
-// on them and then on their merge, whose files replace theirs; the set's
-// status is then the merge's or its run's, or `merged.status` where given.
-function compare(what, result, files, merged = null) {
-  let expected = nativeRun(files);
-  if (merged) {
-    const made = nativeMerge(files);
+// Where they hold dumps of one disk (`expect.merge`: the dumps, or true for
+// the files themselves), the runs on them are followed by one on their
+// merge, whose files replace theirs, and the set's status is the merge's
+// or its run's. A file of more than 64 disks is followed by the runs on
+// its parts from the 65th disk on (`expect.parts`). `expect.status`, where
+// given, is the set's status.
+function compare(what, result, files, expect = null) {
+  let expected = nativeRun([...files, ...((expect && expect.parts) || [])]);
+  if (expect && expect.merge) {
+    const made = nativeMerge(expect.merge === true ? files : expect.merge);
     if (made.image) {
       expected = nativeRun([...files, made.image]);
       expected.status = Math.max(made.status, nativeRun([made.image]).status);
     }
-    if (merged.status !== undefined) expected.status = merged.status;
   }
+  if (expect && expect.status !== undefined) expected.status = expect.status;
   check(result.status === String(expected.status),
         `${what}: status ${result.status}, native ${expected.status}`);
   check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
@@ -182,11 +185,15 @@ async function main() {
   // Speed, after the first run: the tool is compiled once for the page.
   // The large one (142 MB, over the bound for reading from memory) is read
   // in place, and says how far it has read.
-  for (const name of ['sixty-three', 'sixty-four', 'large']) {
+  // The large one is read in parts of 64 disks, as the native tool is
+  // here; the one whose first disk is 141 MB has its set read, and that
+  // disk mapped only when asked for.
+  for (const name of ['sixty-three', 'sixty-four', 'large', 'largeFirst']) {
     const started = Date.now();
     const result = await choose(page, [inputs[name]]);
     const ms = Date.now() - started;
-    const expected = compare(name, result, [inputs[name]]);
+    const expected = compare(name, result, [inputs[name]], name === 'large' ?
+      {parts: inputs.largeParts, status: 0} : null);
     if (name === 'large')
       check(result.progress > 0, `${name}: no progress told`);
     const goal = 3 * expected.ms + 300;
@@ -194,6 +201,42 @@ async function main() {
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
+  // A disk of no kind is drawn once shown: at once where it is not folded,
+  // when its list is opened where it is.
+  await choose(page, [inputs.foreign]);
+  await page.waitForFunction(() =>
+    document.querySelectorAll('#disks figure svg.map').length === 3 &&
+      !document.querySelector('#disks .map-pending'), {timeout: 30000});
+  await choose(page, [inputs.behind]);
+  const pending = await page.evaluate(() =>
+    document.querySelectorAll('#disks details .map-pending').length);
+  check(pending === 64, `the blank disks folded unmapped: ${pending}`);
+  await page.click('#disks details.others > summary');
+  await page.waitForFunction(() =>
+    !document.querySelector('#disks details .map-pending'), {timeout: 60000});
+  await shot(page, 'the blank disks unfolded');
+
+  // A damaged sector's bytes, each dump's beside the other and the merged
+  // disk's, as the dumps hold them.
+  await choose(page, [inputs.damaged, inputs['damaged-3']]);
+  await page.click('details.sector-bytes > summary');
+  await page.waitForSelector('details.sector-bytes[data-shown]');
+  const columns = await page.evaluate(() => [...document.querySelectorAll(
+      'details.sector-bytes .sector-column')].map((c) => ({
+    name: c.querySelector('h4').textContent,
+    record: c.querySelector('p').textContent,
+    hex: [...c.querySelectorAll('pre.hex')].map((p) => p.textContent
+        .split('\n').map((l) => l.slice(6).replace(/ /g, '')).join('')),
+  })));
+  const driverHex = sectorHex(inputs.damaged, 7, 1);
+  check(columns.length === 3 &&
+        columns.map((c) => c.name).join() ===
+            'damaged.d88,damaged-3.d88,the merged disk' &&
+        columns.every((c) => c.record.includes('status B0h, 256 bytes') &&
+                            c.hex[0] === driverHex) &&
+        sectorHex(inputs['damaged-3'], 7, 1) === driverHex,
+  `a damaged sector's bytes: ${JSON.stringify(columns).slice(0, 400)}`);
+  await shot(page, 'a damaged sector in hex');
   await page.close();
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.

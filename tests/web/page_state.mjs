@@ -62,6 +62,9 @@ export function endState() {
               m.viewBox.baseVal.width), 1e9),
       zip,
       zipName: link && !link.hidden ? link.getAttribute('download') : null,
+      // The merged image offered for emulators.
+      mergedSave: document.querySelector('a.save-merged')
+          ?.getAttribute('download') || null,
       markup: document.querySelectorAll('main i').length,
     };
   })();
