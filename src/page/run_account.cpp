@@ -149,6 +149,7 @@ void RunAccount::BeginImage(platform::ByteSource& imageSource,
   source = &imageSource;
   reader.Open(imageSource);
   ++image;
+  inArchive = member != nullptr;
   for (bool& seen : kindSeen) seen = false;
   BeginEvent("image");
   std::fputs(", \"member\": ", out);
@@ -237,12 +238,20 @@ void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
   CopyDisks();
   BeginEvent("end");
   const int64_t next = moreDisks && source != nullptr ? NextDisk(reader) : -1;
-  const int64_t beyond = next >= 0 ? DisksFrom(*source, next) : 0;
   std::fprintf(out,
                ", \"moreDisks\": %s, \"readFailed\": %s, \"truncated\": %s, "
-               "\"beyond\": %lld, \"next\": ",
-               Bool(moreDisks), Bool(readFailed), Bool(truncated),
-               static_cast<long long>(beyond));
+               "\"beyond\": ",
+               Bool(moreDisks), Bool(readFailed), Bool(truncated));
+  // The disks behind are counted in a member, which memory holds; the
+  // file's own are read in parts from `next` instead, and counting them
+  // would read a header every disk to the file's end.
+  if (next >= 0 && !inArchive)
+    std::fputs("null", out);
+  else
+    std::fprintf(
+        out, "%lld",
+        static_cast<long long>(next >= 0 ? DisksFrom(*source, next) : 0));
+  std::fputs(", \"next\": ", out);
   if (next >= 0)
     std::fprintf(out, "%lld}", static_cast<long long>(next));
   else

@@ -50,7 +50,8 @@ class RunAccount final : public tool::WalkObserver {
   const char* copies = nullptr;
   platform::ByteSource* source = nullptr;  // the image the walk is in
   bool first = true;
-  int32_t image = -1;  // the image's number in the run
+  int32_t image = -1;      // the image's number in the run
+  bool inArchive = false;  // whether the image is a member of an archive
   int32_t mapImage = -1;
   int32_t mapDisk = -1;
   // The last disk of each kind in the image (by DiskKind), if any.

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "../tool/tool_fixture.h"
+#if D88EXTRACT_HAVE_ARCHIVES
+#include "archive_builder.h"
+#endif
 #include "platform/memory_source.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
@@ -274,20 +277,34 @@ bool Holds(const std::vector<std::string>& events, const std::string& part) {
   return false;
 }
 
-// The disks behind the 64 the tool reads are counted, and where the 65th
-// starts is given, so that the page can run the tool again from there.
+// Where the 65th disk starts is given, so that the page can run the tool
+// again from there; the disks behind the 64th are counted in an archive's
+// member, which the page cannot run again, and not in the file itself,
+// whose headers the count would read to its end.
 TEST(RunAccountJsonTest, TheDisksPassedOverAreCountedFromThe65th) {
   ImageBuilder image;
   for (int i = 0; i < 67; ++i) image.AddDisk(StandardDisk(Kind::Unknown, 1));
   std::vector<DiskLayout> layout;
   const std::vector<uint8_t> bytes = image.Build(&layout);
+  const std::string next = std::to_string(layout[64].start);
   int status = 0;
   const std::vector<std::string> events = AccountOf(bytes, &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Holds(events,
                     "\"moreDisks\": true, \"readFailed\": false, "
-                    "\"truncated\": false, \"beyond\": 3, \"next\": " +
-                        std::to_string(layout[64].start) + "}"));
+                    "\"truncated\": false, \"beyond\": null, "
+                    "\"next\": " +
+                        next + "}"));
+#if D88EXTRACT_HAVE_ARCHIVES
+  const std::vector<std::string> member = AccountOf(
+      WriteArchive(ArchiveFormat::Zip, {{"set.d88", bytes}}), &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Holds(member,
+                    "\"moreDisks\": true, \"readFailed\": false, "
+                    "\"truncated\": false, \"beyond\": 3, "
+                    "\"next\": " +
+                        next + "}"));
+#endif
 }
 
 // What the account says of faults that a file or the image as a whole
