@@ -17,7 +17,8 @@ const Protocol = Object.freeze({
   // Worker to page: {index, name, part, firstDisk, status, account} one
   // run of a file is over; `account` is the tool's account of it
   // (docs/account.md), each disk event numbered in the file and tagged
-  // with `file`, `part` and `image`. A file of more than 64 disks is run
+  // with `file`, `part` and `image`, each file event with those and its
+  // `disk`. A file of more than 64 disks is run
   // in parts, 64 disks each: part 0 from its start, part 1 from its 65th
   // disk (firstDisk 64), and so on; a part whose image goes on has its
   // end event's `continued` set.

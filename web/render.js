@@ -148,6 +148,7 @@ const Render = (() => {
       if (affected.length > 0) {
         node.appendChild(element('p', {}, text.affected));
         node.appendChild(list(affected));
+        Requests.damaged(node, reads, merged);
       }
       const other = otherProblems(reads, lang);
       if (other.length > 0) {

@@ -122,5 +122,34 @@ const Requests = (() => {
     return details;
   }
 
-  return {connect, reset, answer, pendingMap, mapShown, sectorBytes};
+  // The bytes of each damaged sector that a file of a kind not merged
+  // read, where the disk is its image's last of the kind (the one a run
+  // copies): a disclosure each, after the affected files.
+  function damaged(node, reads, merged) {
+    const w = words();
+    const disks = reads.flatMap((r) => r.disks);
+    const seen = new Set();
+    for (const file of reads.flatMap((r) => r.files)) {
+      const at = file.failed || file.twice;
+      if (!at || merged.has(file.kind) || file.file === null ||
+          file.file === undefined)
+        continue;
+      const same = disks.filter((d) => d.kind === file.kind &&
+          d.file === file.file && d.part === file.part &&
+          d.image === file.image);
+      const last = same[same.length - 1];
+      const key = `${file.file},${file.part},${file.image},${at}`;
+      if (!last || last.index !== file.disk || seen.has(key)) continue;
+      seen.add(key);
+      const disclosure = sectorBytes({file: file.file, part: file.part,
+        image: file.image, copyKind: file.kind, track: at[0], r: at[1]},
+      [last.source]);
+      disclosure.querySelector('summary').textContent =
+          `${file.name}: ${w.showBytes(w.sector(at[0], at[1]))}`;
+      node.appendChild(disclosure);
+    }
+  }
+
+  return {connect, reset, answer, pendingMap, mapShown, sectorBytes,
+          damaged};
 })();

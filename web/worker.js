@@ -199,13 +199,16 @@ function imagesOf(account) {
 // it lies, so that the page can ask for its map or a sector of it.
 function tagAccount(account, where) {
   let image = -1;
+  let disk = null;
   for (const event of (account && account.events) || []) {
     if (event.event === 'image') image += 1;
-    if (event.event === 'disk')
+    if (event.event === 'disk') {
       Object.assign(event, {index: event.index + where.firstDisk,
                             file: where.file, part: where.part, image});
+      disk = event.index;
+    }
     if (event.event === 'file')
-      Object.assign(event, {file: where.file, part: where.part, image});
+      Object.assign(event, {file: where.file, part: where.part, image, disk});
   }
   return account;
 }

@@ -237,6 +237,14 @@ async function main() {
         sectorHex(inputs['damaged-3'], 7, 1) === driverHex,
   `a damaged sector's bytes: ${JSON.stringify(columns).slice(0, 400)}`);
   await shot(page, 'a damaged sector in hex');
+  await choose(page, [inputs.damaged]);
+  await page.click('details.sector-bytes > summary');
+  await page.waitForSelector('details.sector-bytes[data-shown]');
+  const one = await page.evaluate(() => [...document.querySelectorAll(
+      'details.sector-bytes .sector-column pre.hex')].map((p) => p.textContent
+      .split('\n').map((l) => l.slice(6).replace(/ /g, '')).join('')));
+  check(one.length === 1 && one[0] === driverHex,
+        `a damaged sector's bytes of one dump: ${one.length}`);
   await page.close();
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
@@ -247,6 +255,14 @@ async function main() {
         ja.english.every((e) => e === null),
         `in Japanese: ${JSON.stringify(ja.summary)}`);
   await shot(japanese, 'phone in Japanese, a damaged dump', false);
+  const jaMerged = await choose(japanese, [inputs['damaged-2'],
+    inputs['damaged-3']]);
+  check(jaMerged.summary.includes('MUS003：トラック 44、セクタ 13 を ' +
+                                  'damaged-3.d88 から') &&
+        jaMerged.summary.includes('2 つのダンプ（damaged-2.d88、' +
+                                  'damaged-3.d88）で内容が違います。'),
+  `two dumps merged, in Japanese: ${JSON.stringify(jaMerged.summary)}`);
+  await shot(japanese, 'phone in Japanese, a one-to-one conflict');
   await japanese.close();
   const english = await open(null, phone);
   const small = await choose(english, [inputs.cut]);
