@@ -11,11 +11,9 @@
 // requests for a disk's map and a sector's bytes from the files it kept.
 'use strict';
 
-importScripts('protocol.js');
+importScripts('protocol.js', 'worker_input.js', 'worker_requests.js');
 
 let compiled = null;
-// Files up to this size are read from the tool's memory (see run).
-const InMemoryLimit = 128 * 1024 * 1024;
 
 function startFailed(reason) {
   postMessage({type: Protocol.StartFailed, reason: String(reason)});
@@ -52,95 +50,10 @@ function filesIn(fs, dir) {
   return fs.readdir(dir).filter((n) => n !== '.' && n !== '..').sort();
 }
 
-// WORKERFS reads each slice of the file anew, and a walk makes thousands
-// of small reads: that, not the walk, made a large file ten times slower
-// than from memory. Its reads come instead from blocks of the file, 4 MiB
-// each at 4 MiB boundaries, the last few kept (the tool's reader and the
-// account's each scan the disks, then walk them), which also tell the page
-// how far the run is. A few bytes read outside them (a header's size
-// field, as the account counts the disks beyond the 64th) are read with a
-// small block of their own rather than a large one.
-const BlockSize = 4 * 1024 * 1024;
-const KeptBlocks = 6;
-const SmallRead = 8;
-const SmallBlockSize = 4096;
-
-function readThroughBlocks(fs, index, name) {
-  const reader = new FileReaderSync();
-  const blocks = new Map();  // start to bytes, the latest used last
-  let small = null;          // {start, bytes}
-  let told = 0;
-  const slice = (file, start, size) => new Uint8Array(reader.readAsArrayBuffer(
-      file.slice(start, Math.min(start + size, file.size))));
-  const block = (file, start) => {
-    let bytes = blocks.get(start);
-    if (bytes) {
-      blocks.delete(start);
-    } else {
-      bytes = slice(file, start, BlockSize);
-      if (blocks.size === KeptBlocks) blocks.delete(blocks.keys().next().value);
-      const last = start + bytes.length;
-      if (last - told >= BlockSize || last === file.size) {
-        told = Math.max(told, last);
-        postMessage({type: Protocol.Progress, index, name, bytes: last,
-                     size: file.size});
-      }
-    }
-    blocks.set(start, bytes);
-    return bytes;
-  };
-  fs.filesystems.WORKERFS.stream_ops.read =
-    (stream, buffer, offset, length, position) => {
-      const file = stream.node.contents;
-      if (position >= file.size) return 0;
-      const end = Math.min(position + length, file.size);
-      const first = position - position % BlockSize;
-      if (length <= SmallRead && !blocks.has(first) &&
-          end - first <= BlockSize) {
-        if (!small || position < small.start ||
-            end > small.start + small.bytes.length)
-          small = {start: position, bytes: slice(file, position,
-                                                 SmallBlockSize)};
-        buffer.set(small.bytes.subarray(position - small.start,
-                                        end - small.start), offset);
-        return end - position;
-      }
-      for (let at = position; at < end;) {
-        const start = at - at % BlockSize;
-        const bytes = block(file, start);
-        const stop = Math.min(end, start + bytes.length);
-        buffer.set(bytes.subarray(at - start, stop - start),
-                   offset + (at - position));
-        at = stop;
-      }
-      return end - position;
-    };
-}
-
 // The kinds of the set, as the accounts name them.
 const Kinds = ['system', 'scenario', 'campaign'];
 // A run reads at most this many disks of an image (the tool's limit).
 const DisksPerRun = 64;
-
-// Puts `input` (a File, with its bytes when they fit memory, and the
-// offset of the part that is run) at /input/NAME in the tool's folder.
-function placeInput(fs, input, index) {
-  fs.mkdir('/input');
-  const name = input.file.name;
-  if (input.bytes) {
-    fs.writeFile('/input/' + name, input.offset > 0 ?
-        input.bytes.subarray(input.offset) : input.bytes);
-  } else {
-    readThroughBlocks(fs, index, name);
-    if (input.offset > 0)
-      fs.mount(fs.filesystems.WORKERFS,
-               {blobs: [{name, data: input.file.slice(input.offset)}]},
-               '/input');
-    else
-      fs.mount(fs.filesystems.WORKERFS, {files: [input.file]}, '/input');
-  }
-  return '/input/' + name;
-}
 
 // Runs the tool on `path` in a fresh instance over the files of `written`,
 // as the next command-line run in the same folder, with the copies of its
@@ -345,63 +258,6 @@ async function run(files) {
     zip = tool.FS.readFile('/files.zip');
   const list = names.map((name) => ({name, bytes: written.get(name)}));
   postMessage({type: Protocol.RunDone, status, files: list, zip, memory});
-}
-
-// A disk's map, asked for by the page: the part of the file that holds it
-// run again with that disk mapped, and its disk event alone kept.
-async function mapDisk(request) {
-  const input = kept && kept.inputs[request.file];
-  let found = null;
-  if (input && request.part < input.offsets.length) {
-    const one = await runOne(new Map(), (fs) => placeInput(fs,
-        {file: input.file, bytes: input.bytes,
-         offset: input.offsets[request.part]}, request.file),
-    {image: request.image, disk: request.disk});
-    tagAccount(one.account, {file: request.file, part: request.part,
-                             firstDisk: request.part * DisksPerRun});
-    let image = -1;
-    for (const event of one.account ? one.account.events : []) {
-      if (event.event === 'image') image += 1;
-      if (event.event === 'disk' && image === request.image &&
-          event.index === request.part * DisksPerRun + request.disk)
-        found = event;
-    }
-  }
-  postMessage(Object.assign({}, request, {type: Protocol.DiskMapped,
-                                          event: found}));
-}
-
-// A sector's records with their bytes in each image asked for: a copy of a
-// disk of the set, a merge's dumps and merged image.
-async function sectorBytes(request) {
-  const images = [];
-  if (request.kind && kept && kept.merges[request.kind]) {
-    const merge = kept.merges[request.kind];
-    images.push(...merge.dumps);
-    if (merge.image) images.push(merge.image);
-  } else if (kept) {
-    const copy = kept.copies.get(`${request.file},${request.part},` +
-                                 `${request.image},${request.copyKind}`);
-    if (copy) images.push(copy);
-  }
-  const tool = await instantiate();
-  const fs = tool.FS;
-  const found = images.map((bytes, i) => {
-    fs.writeFile(`/${i}.d88`, bytes);
-    if (tool.ccall('d88extract_sector', 'number',
-                   ['string', 'number', 'number', 'number', 'string'],
-                   [`/${i}.d88`, 0, request.track, request.r,
-                     '/sector.json']) !== 1)
-      return null;
-    try {
-      return JSON.parse(fs.readFile('/sector.json', {encoding: 'utf8'}))
-          .records;
-    } catch (error) {
-      return null;
-    }
-  });
-  postMessage(Object.assign({}, request, {type: Protocol.SectorBytes,
-                                          images: found}));
 }
 
 onmessage = (event) => {
