@@ -89,7 +89,7 @@ export function caseTable(inputs) {
         r.disks[0].text.includes('mended: DRIVER: track 7, sector 1 from ' +
                                  'damaged-2.d88') &&
         r.disks[1].files === '' && r.disks[2].files === '' &&
-        r.mergedSave === 'system-merged.d88' &&
+        r.mergedSave === 'system-merged.d88' && r.markPx >= 6 &&
         !r.summary.includes('read error in DRIVER'), {merge: true}],
     ['the two dumps the other way round', [inputs['damaged-2'],
       inputs.damaged], 'complete', 'system system system', (r) =>

@@ -221,6 +221,10 @@ async function main() {
                                   'damaged-3.d88）で内容が違います。'),
   `two dumps merged, in Japanese: ${JSON.stringify(jaMerged.summary)}`);
   await shot(japanese, 'phone in Japanese, a one-to-one conflict');
+  const jaBehind = await choose(japanese, [inputs.behind]);
+  check(jaBehind.summary.includes('behind-blanks.d88：セットのディスクは 64 ' +
+                                  '枚目より後にあります。'),
+  `the set behind 64 disks, in Japanese: ${JSON.stringify(jaBehind.summary)}`);
   await japanese.close();
   const english = await open(null, phone);
   const small = await choose(english, [inputs.cut]);
