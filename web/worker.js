@@ -207,7 +207,8 @@ async function run(files) {
       // bytes the page does not hold): the next part starts there.
       const last = images.length === 1 && images[0].member === null ?
           images[0].end : null;
-      const more = last && last.moreDisks && last.next !== null;
+      // Each part starts behind the last disk read, so the parts end.
+      const more = !!last && last.moreDisks && last.next > 0;
       if (more)
         Object.assign(last, {continued: true,
                              resolved: onlyMoreDisks(one.account)});
