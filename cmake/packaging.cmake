@@ -13,8 +13,11 @@ if(EMSCRIPTEN)
   install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
                 ${d88extract_page}/app.js ${d88extract_page}/render.js
                 ${d88extract_page}/merge.js ${d88extract_page}/picture.js
-                ${d88extract_page}/texts.js
-                ${d88extract_page}/worker.js ${d88extract_page}/protocol.js
+                ${d88extract_page}/texts.js ${d88extract_page}/data_texts.js
+                ${d88extract_page}/parts.js ${d88extract_page}/requests.js
+                ${d88extract_page}/worker.js ${d88extract_page}/worker_input.js
+                ${d88extract_page}/worker_requests.js
+                ${d88extract_page}/protocol.js
                 ${d88extract_page}/d88extract.js
                 ${d88extract_page}/d88extract.wasm LICENSE
           DESTINATION .)

@@ -93,7 +93,8 @@ function stop() {
   toolState = 'starting';
   queued = null;
   busy = false;
-  startWorker();
+  Requests.connect((message) => worker.postMessage(message));
+startWorker();
 }
 
 function cancel() {
@@ -145,7 +146,9 @@ function begin(files) {
 }
 
 function fileDone(message) {
-  run.reads.push(Render.readAccount(message.name, message.account));
+  const read = Render.readAccount(Parts.name(message), message.account);
+  read.part = message.part;
+  run.reads.push(read);
   Render.log(log, run.reads, lang, text);
   results.hidden = false;
 }
@@ -169,10 +172,12 @@ function runDone(message) {
   busy = false;
   const files = message.files;
   run.files = files;
+  Merge.settle(run.reads, run.merges);
   const status = Merge.status(run.reads, run.merges, message.status);
   Render.summary(summary, {reads: run.reads, merges: run.merges, status,
                            files, sizes: run.sizes}, text, lang);
   Render.disks(disks, run.reads, text, run.merges);
+  Requests.mapShown(disks);
   Render.files(list, files, text);
   save.hidden = files.length === 0;
   if (message.zip) {
@@ -213,6 +218,9 @@ function startWorker() {
       progress(message);
     } else if (message.type === Protocol.MergeDone) {
       mergeDone(message);
+    } else if (message.type === Protocol.DiskMapped ||
+               message.type === Protocol.SectorBytes) {
+      Requests.answer(message);
     } else if (message.type === Protocol.RunDone) {
       runDone(message);
     } else if (message.type === Protocol.RunFailed) {

@@ -1,19 +1,39 @@
 // What the page says of a merge of dumps (worker.js merges a kind's disks
-// held in separate files): which dump each file's sectors came from, what
-// stays bad or in conflict, the marks on the merged disk's picture, and the
-// set's status once the merged disk's files replace the dumps'.
+// held in several images: files, or members of archives): each sector
+// mended with the dump it came from, each conflict with its dumps and what
+// was taken, what stays bad, the marks and the spoken text of the merged
+// disk's picture, the merged image to save, and the set's status once the
+// merged disk's files replace the dumps'.
 'use strict';
 
 const Merge = (() => {
-  // The dump of each file as the page names it: the last disk of the kind
-  // in that file (an archive's member included), as its files were the
-  // last of that file's run.
-  function dumpNames(merge, reads) {
-    return merge.dumps.map((index) => {
-      const read = reads[index];
-      const disks = read.disks.filter((d) => d.kind === merge.kind);
-      return disks.length > 0 ? disks[disks.length - 1].source : read.name;
+  // Mended sectors shown before the rest fold behind "N more".
+  const Shown = 5;
+
+  function words() {
+    return DataTexts[document.documentElement.lang === 'ja' ? 'ja' : 'en'];
+  }
+
+  // The disk of each dump: the last disk of the kind in that image (an
+  // archive's member, or a file, all of whose parts are one image).
+  function dumpDisks(merge, reads) {
+    const disks = reads.flatMap((r) => r.disks);
+    return merge.dumps.map((dump) => {
+      const of = disks.filter((d) => d.kind === merge.kind &&
+          d.file === dump.file && d.image === dump.image &&
+          (dump.member !== null || d.part === dump.part));
+      return of.length > 0 ? of[of.length - 1] : null;
     });
+  }
+
+  // The dump of each image as the page names it: the member's name, or
+  // the file's; its whole source where two dumps would share a name.
+  function dumpNames(merge, reads) {
+    const disks = dumpDisks(merge, reads);
+    const short = disks.map((d, i) => d ? d.member || d.source.replace(
+        / \(.*$|（.*$/, '') : `#${i + 1}`);
+    return short.map((name, i) => short.indexOf(name) !== short.lastIndexOf(
+        name) && disks[i] ? disks[i].source : name);
   }
 
   // The kinds whose files come from a merged disk.
@@ -25,6 +45,12 @@ const Merge = (() => {
     return file.result !== 'complete' || !!file.failed || !!file.twice;
   }
 
+  // A part whose only problem was the disks behind its 64th, which the
+  // next part read.
+  function resolved(read) {
+    return read.ends.some((e) => e.continued && e.resolved);
+  }
+
   // The set's status: the runs' own where nothing was merged; otherwise a
   // problem of any file whose kind was not merged, of any image as a whole
   // (an archive, a cut file), or of a merge (not made, a conflict, the
@@ -33,51 +59,116 @@ const Merge = (() => {
     if (merges.length === 0) return runStatus;
     const merged = mergedKinds(merges);
     const problem = reads.some((read) =>
-      read.lines.some((l) => l.severity === 'problem' && !l.ofFile) ||
+      read.lines.some((l) => l.severity === 'problem' && !l.ofFile &&
+                          !resolved(read)) ||
       read.files.some((f) => !merged.has(f.kind) && fileProblem(f))) ||
       merges.some((m) => !m.read || m.status !== 0 ||
                         (m.report && m.report.conflicts > 0));
     return problem ? 1 : 0;
   }
 
-  // One line per file that differs from what one of the dumps alone gave,
-  // and per sector still bad or in conflict.
-  function lines(merge, names, text) {
-    const out = [];
+  // The dumps' disks of a merged kind gave no file that was kept: their
+  // pictures no longer say they gave any.
+  function settle(reads, merges) {
+    for (const merge of merges.filter((m) => m.read))
+      for (const disk of dumpDisks(merge, reads))
+        if (disk) disk.written = [];
+  }
+
+  // Why dump `i` alone gives `file` otherwise, from that dump's own run.
+  function why(merge, reads, i, name, w) {
+    const disk = dumpDisks(merge, reads)[i];
+    const own = disk ? reads.flatMap((r) => r.files).filter((f) =>
+      f.name === name && f.file === disk.file && f.part === disk.part &&
+        f.image === disk.image) : [];
+    const file = own[own.length - 1];
+    if (file && file.failed) return w.aloneFailed(w.sector(...file.failed));
+    if (file && file.twice) return w.aloneTwice(w.sector(...file.twice));
+    if (file && file.result !== 'complete')
+      return w.alonePart(file.kept, file.size);
+    return w.aloneOther;
+  }
+
+  // One line per sector mended, in conflict or bad, file by file, and per
+  // file that a dump alone gives otherwise where no sector of it was
+  // mended; each {text, entry} (entry null for a file's line).
+  function lines(merge, names, reads) {
+    const w = words();
     const report = merge.report;
-    const byFile = new Map();
+    const out = [];
     for (const entry of report.entries) {
-      if (entry.file === null) continue;
-      if (!byFile.has(entry.file)) byFile.set(entry.file, []);
-      byFile.get(entry.file).push(entry);
+      const where = w.sector(entry.track, entry.r);
+      let said;
+      if (entry.what === 'bad') {
+        said = w.bad(entry.file, where);
+      } else if (entry.what === 'mended') {
+        said = w.mended(entry.file, where, names[entry.taken]);
+      } else if (entry.oneToOne) {
+        said = w.oneToOne(entry.file, where, names[entry.good[0]],
+                          names[entry.good[1]]);
+      } else {
+        said = w.conflict(entry.file, where,
+                          entry.good.map((i) => names[i]).join(w.sep),
+                          names[entry.taken]);
+      }
+      out.push({text: said, entry});
     }
+    const named = new Set(report.entries.map((e) => e.file));
     for (const file of report.files) {
-      const entries = byFile.get(file.name) || [];
-      const taken = new Map();
-      for (const entry of entries) {
-        if (entry.what === 'bad')
-          out.push(text.mergeBad(file.name, entry.track, entry.r));
-        else if (entry.what === 'conflict')
-          out.push(text.mergeConflict(file.name, entry.track, entry.r,
-                                      names[entry.taken]));
-        else
-          taken.set(entry.taken, (taken.get(entry.taken) || 0) + 1);
-      }
-      for (const [dump, count] of taken)
-        out.push(text.mergeTaken(file.name, count, names[dump]));
-      if (entries.length === 0 && file.differs.length > 0) {
-        const same = names.filter((n, i) => !file.differs.includes(i));
-        out.push(text.mergeKept(file.name, same.join(text.sep),
-            file.differs.map((i) => names[i]).join(text.sep)));
-      }
+      if (named.has(file.name) || file.differs.length === 0) continue;
+      const same = names.filter((n, i) => !file.differs.includes(i));
+      const others = file.differs.map((i) =>
+        w.alone(names[i], why(merge, reads, i, file.name, w)));
+      out.push({text: w.kept(file.name, same.join(w.sep), same.length,
+                             others.join(w.sep)), entry: null});
     }
-    return out;
+    // The problems first: what stays bad or in conflict, then the mended.
+    const rank = (l) => !l.entry ? 2 : l.entry.what === 'mended' ? 1 : 0;
+    return out.sort((a, b) => rank(a) - rank(b));
+  }
+
+  function item(line, merge) {
+    const li = Render.element('li', {}, line.text);
+    if (line.entry && line.entry.what !== 'mended')
+      li.appendChild(Requests.sectorBytes({kind: merge.kind,
+        track: line.entry.track, r: line.entry.r}, merge.names));
+    return li;
+  }
+
+  // The lines as a list, those past the first few folded.
+  function folded(said, merge) {
+    const ul = Render.element('ul', {class: 'merge-lines'});
+    said.slice(0, Shown).forEach((l) => ul.appendChild(item(l, merge)));
+    if (said.length <= Shown) return ul;
+    const li = Render.element('li', {class: 'merge-more'});
+    const details = Render.element('details');
+    details.appendChild(Render.element('summary', {},
+                                       words().more(said.length - Shown)));
+    const rest = Render.element('ul');
+    said.slice(Shown).forEach((l) => rest.appendChild(item(l, merge)));
+    details.appendChild(rest);
+    li.appendChild(details);
+    ul.appendChild(li);
+    return ul;
+  }
+
+  // The merged image to save, as an emulator takes it.
+  function saveLink(merge, kind) {
+    const w = words();
+    const link = Render.element('a', {class: 'save-merged',
+      href: URL.createObjectURL(new Blob([merge.image],
+                                         {type: 'application/octet-stream'})),
+      download: w.mergedFileName(merge.kind)}, w.saveMerged(kind));
+    const paragraph = Render.element('p');
+    paragraph.appendChild(link);
+    return paragraph;
   }
 
   // The summary's part for each merge.
   function summary(node, merges, reads, text) {
     for (const merge of merges) {
       const names = dumpNames(merge, reads);
+      merge.names = names.concat(words().mergedImage);
       const kind = text.found[merge.kind];
       if (!merge.read) {
         const where = merge.report && merge.report.sector ?
@@ -89,11 +180,12 @@ const Merge = (() => {
       }
       node.appendChild(Render.element('p', {class: 'merge'},
           text.merged(kind, names.length, names.join(text.sep))));
-      const said = lines(merge, names, text);
+      const said = lines(merge, names, reads);
       if (said.length === 0)
         node.appendChild(Render.element('p', {}, text.mergeAgree));
       else
-        node.appendChild(Render.list(said));
+        node.appendChild(folded(said, merge));
+      if (merge.image) node.appendChild(saveLink(merge, kind));
     }
   }
 
@@ -108,5 +200,20 @@ const Merge = (() => {
     return out;
   }
 
-  return {dumpNames, mergedKinds, status, summary, marks};
+  // What the merged disk's picture says to a screen reader besides its
+  // counts: each sector mended, with its dump, and each in conflict.
+  function spoken(merge, reads) {
+    const w = words();
+    const names = dumpNames(merge, reads);
+    const entries = (merge.report && merge.report.entries) || [];
+    const of = (what) => entries.filter((e) => e.what === what);
+    const mended = of('mended').map((e) =>
+      w.mended(e.file, w.sector(e.track, e.r), names[e.taken]));
+    const conflict = of('conflict').map((e) =>
+      `${e.file ? e.file + ' ' : ''}${w.sector(e.track, e.r)}`);
+    return (mended.length > 0 ? w.spokenMended(mended.join(w.sep)) : '') +
+        (conflict.length > 0 ? w.spokenConflict(conflict.join(w.sep)) : '');
+  }
+
+  return {dumpNames, mergedKinds, status, settle, summary, marks, spoken};
 })();

@@ -21,8 +21,12 @@ const Picture = (() => {
     failed: (x, y) => `M${x + 1} ${y + 1}l3 3m0 -3l-3 3`,
     twice: (x, y) => `M${x + 1} ${y + 1.5}h3m-3 2h3`,
     cut: (x, y) => `M${x + 0.5} ${y + 4.5}l4 -4`,
-    mended: (x, y) => `M${x + 1.5} ${y + 1.5}h2v2h-2z`,
-    conflict: (x, y) => `M${x + 0.5} ${y + 0.5}l4 4m0 -4l-4 4`,
+    // A merge's marks fill their cell's whole 6 units (6 CSS px at the
+    // least), over the gap: a plus for a sector taken from another dump,
+    // a cross for good reads that differ.
+    mended: (x, y) => `M${x + 1.75} ${y - 0.5}h1.5v2.25h2.25v1.5h-2.25` +
+        `v2.25h-1.5v-2.25h-2.25v-1.5h2.25z`,
+    conflict: (x, y) => `M${x - 0.5} ${y - 0.5}l6 6m0 -6l-6 6`,
   };
 
   function node(tag, attributes = {}) {

@@ -14,18 +14,41 @@ const Protocol = Object.freeze({
   // Worker to page: {index, name, bytes, size} the run of a large file has
   // read it up to `bytes` of its `size`.
   Progress: 'progress',
-  // Worker to page: {index, name, status, account} one file's run is over;
-  // `account` is the tool's account of it (docs/account.md).
+  // Worker to page: {index, name, part, firstDisk, status, account} one
+  // run of a file is over; `account` is the tool's account of it
+  // (docs/account.md), each disk event numbered in the file and tagged
+  // with `file`, `part` and `image`, each file event with those and its
+  // `disk`. A file of more than 64 disks is run
+  // in parts, 64 disks each: part 0 from its start, part 1 from its 65th
+  // disk (firstDisk 64), and so on; a part whose image goes on has its
+  // end event's `continued` set.
   FileDone: 'file-done',
-  // Worker to page: {kind, dumps, report, status, account} the disks of
-  // `kind` that the files of `dumps` (their indexes) hold were merged
-  // (`report`, docs/account.md, says how, or why not) and, where they
-  // were, the tool ran on the merged disk: its `status` and `account`
-  // (null where no merge was made). After every FileDone, before RunDone.
+  // Worker to page: {kind, dumps, report, status, account, image} the
+  // disks of `kind` that the images of `dumps` hold (each {file, part,
+  // image, member}: the file's index, its part, the image's number in that
+  // run and its member's name as hex, or null) were merged (`report`,
+  // docs/account.md, says how, or why not) and, where they were, the tool
+  // ran on the merged disk: its `status` and `account`, and `image` the
+  // merged image's bytes (null where no merge was made). After every
+  // FileDone, before RunDone.
   MergeDone: 'merge-done',
   // Worker to page: {status, files: [{name, bytes}], zip, memory} the set's
   // run is over; `zip` holds the files, or is null when there are none.
   RunDone: 'run-done',
+  // Page to worker, after RunDone: {file, part, image, disk} map that disk
+  // (one of no kind, which a run does not map), as its FileDone tagged it.
+  MapDisk: 'map-disk',
+  // Worker to page: {file, part, image, disk, event} the map asked for:
+  // the disk's event, or null where it could not be made.
+  DiskMapped: 'disk-mapped',
+  // Page to worker, after RunDone: {track, r} and either {kind} (a merged
+  // kind: each dump and the merged image) or {file, part, image, copyKind}
+  // (the disk of that kind that image gave): the records of that sector.
+  ReadSector: 'read-sector',
+  // Worker to page: the request's fields and {images}: for each image
+  // asked for, in order, its records of the sector ({c, h, r, n, status,
+  // length, held, data}, data as hex), or null.
+  SectorBytes: 'sector-bytes',
   // Worker to page: {reason} the tool stopped inside a run (a fault of the
   // tool's, never of the file's).
   RunFailed: 'run-failed',

@@ -128,10 +128,13 @@ const Render = (() => {
     node.removeAttribute('aria-busy');
     node.textContent = '';
     node.appendChild(element('h2', {id: 'summary-title'}, text[outcome]));
+    // A file read in parts (past its 64th disk) is named once.
     node.appendChild(element('p', {class: 'chosen'}, text.chosen(
-        run.reads.map((r) => r.name).join(text.sep))));
+        run.reads.filter((r) => !r.part).map((r) => r.name)
+            .join(text.sep))));
     node.appendChild(element('p', {}, text.wrote(files.length)));
     Merge.summary(node, merges, run.reads, text);
+    Parts.summary(node, run.reads);
     const missingKinds = setKinds.filter((k) => !found.has(k))
                              .map((k) => text.kind[k]);
     // A disk of the set lost, rather than never there: the file ended or
@@ -145,6 +148,7 @@ const Render = (() => {
       if (affected.length > 0) {
         node.appendChild(element('p', {}, text.affected));
         node.appendChild(list(affected));
+        Requests.damaged(node, reads, merged);
       }
       const other = otherProblems(reads, lang);
       if (other.length > 0) {
@@ -153,7 +157,8 @@ const Render = (() => {
       }
       // The disks behind the 64 a run reads: how many, and whether the
       // files of the others are whole.
-      const passed = reads.flatMap((r) => r.ends.filter((e) => e.moreDisks)
+      const passed = reads.flatMap((r) => r.ends.filter(
+          (e) => e.moreDisks && !e.continued)
           .map((e) => text.passedOver(r.name, 64 + e.beyond, e.beyond)));
       for (const line of passed) node.appendChild(element('p', {}, line));
       if (passed.length > 0 && affected.length === 0)
@@ -180,7 +185,10 @@ const Render = (() => {
       node.appendChild(element('p', {class: 'advice'}, advice.join(' ')));
     } else if (outcome === 'nothing') {
       reads.forEach((read, i) => {
-        const sectors = read.disks.some((d) => d.records > 0);
+        // A disk of no kind is mapped only on request: its header says
+        // whether it holds tracks.
+        const sectors = read.disks.some((d) => d.records > 0 ||
+                                              d.tracksHeld > 0);
         const empty = run.sizes && run.sizes[i] === 0 && read.archive === null;
         node.appendChild(element('p', {}, `${read.name}: ` + (empty ?
           text.emptyFile : sectors ? text.heldDisks(read.disks.length) :
@@ -217,7 +225,7 @@ const Render = (() => {
   }
 
   let figures = 0;  // the captions drawn, each with an id of its own
-  function figure(disk, text, marks, merged) {
+  function figure(disk, text, marks, merged, spoken = '') {
     const node = element('figure', {
       'data-disk': String(disk.index),
       'data-kind': disk.kind,
@@ -242,9 +250,14 @@ const Render = (() => {
     if (disk.marked + disk.twice + disk.missing > 0)
       caption.appendChild(element('span', {class: 'counts'}, text.countsJoin +
           text.pictureCounts(disk.marked, disk.twice, disk.missing)));
+    // The merged disk's mended sectors, with their dumps, in words.
+    if (spoken) caption.appendChild(element('span', {class: 'mended'},
+                                            spoken));
     caption.appendChild(document.createTextNode(text.captionEnd));
     node.appendChild(caption);
-    node.appendChild(Picture.draw(disk, text, marks));
+    const draw = (d) => Picture.draw(d, text, marks);
+    node.appendChild(disk.mapped === false ? Requests.pendingMap(disk, draw) :
+                                             draw(disk));
     return node;
   }
 
@@ -258,6 +271,7 @@ const Render = (() => {
   function disks(node, reads, text, merges = []) {
     node.textContent = '';
     figures = 0;
+    Requests.reset();
     const merged = merges.filter((m) => m.read);
     const all = reads.flatMap((r) => r.disks);
     const shown = merged.length + all.length > 0;
@@ -267,7 +281,8 @@ const Render = (() => {
     node.appendChild(Picture.legend(text, merged.length > 0));
     for (const merge of merged)
       for (const disk of merge.read.disks)
-        node.appendChild(figure(disk, text, Merge.marks(merge), true));
+        node.appendChild(figure(disk, text, Merge.marks(merge), true,
+                                Merge.spoken(merge, reads)));
     const others = all.filter((d) => d.kind === 'other');
     const fold = others.length > UnfoldedOthers &&
         others.length < all.length;

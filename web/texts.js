@@ -66,8 +66,9 @@ const Texts = {
     adviceOther: 'Check that this is the right file.',
     adviceNoImage: 'Choose the D88 images themselves, or an archive that ' +
         'holds them.',
-    adviceMoreDisks: 'To read the disks passed over, split the file into ' +
-        'files of at most 64 disks (d88 split) and choose those.',
+    adviceMoreDisks: 'To read the disks passed over, unpack the archive ' +
+        'and choose the image itself: the page reads an image\'s disks 64 ' +
+        'at a time.',
     passedOver: (name, all, beyond) => `${name} holds ${all} disks: the ` +
         `tool reads the first 64 and passed over the other ${beyond}.`,
     readComplete: 'The files of the disks read came out complete.',
@@ -197,8 +198,9 @@ const Texts = {
     adviceArchive: '書庫を展開して、中のイメージを選んでください。',
     adviceOther: '正しいファイルか確かめてください。',
     adviceNoImage: 'D88 イメージそのものか、それを収めた書庫を選んでください。',
-    adviceMoreDisks: '読まなかったディスクも取り出すには、ファイルを 64 枚' +
-        'ずつに分けて (d88 split)、それぞれを選んでください。',
+    adviceMoreDisks: '読まなかったディスクも取り出すには、書庫を展開して' +
+        'イメージそのものを選んでください。ページはイメージのディスクを 64 枚' +
+        'ずつ読みます。',
     passedOver: (name, all, beyond) => `${name} には ${all} 枚のディスクが` +
         `あります。ツールは最初の 64 枚を読み、残りの ${beyond} 枚は読んで` +
         'いません。',

@@ -33,8 +33,17 @@ char Upper(char cell) {
 
 }  // namespace
 
-bool DiskMapper::IsCut(d88::D88Image& reader, const d88::TrackRecord& record) {
-  return reader.ReadRecord(record, data, MaxData) < record.length;
+bool DiskMapper::IsCut(const d88::D88Image& reader,
+                       const d88::TrackRecord& record) {
+  // From where the data lies, not by reading it: a map reads the records'
+  // headers alone, as the tool's walk of a track does.
+  int64_t start = 0;
+  int64_t length = 0;
+  if (!reader.RecordSpan(record, &start, &length)) return record.length > 0;
+  const int64_t size = reader.ImageSize();
+  if (size >= 0 && start + length > size)
+    length = size > start ? size - start : 0;
+  return length < record.length;
 }
 
 void DiskMapper::MapTrack(d88::D88Image& reader, int32_t track) {

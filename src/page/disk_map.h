@@ -36,7 +36,7 @@ struct DiskMap {
   char cells[d88::MaxTracks][MaxMapSectors + 1];
 };
 
-// Maps disks one at a time, with buffers of its own (about 90 KiB): keep
+// Maps disks one at a time, with buffers of its own (about 20 KiB): keep
 // one for as long as disks are mapped rather than one per disk.
 class DiskMapper {
  public:
@@ -53,17 +53,14 @@ class DiskMapper {
   // A track holds at most this many records that the map looks at; a track
   // of more is drawn from its first ones.
   static constexpr int32_t MaxMappedRecords = 512;
-  // A record's data, read whole: a data length is at most 65535.
-  static constexpr int32_t MaxData = 65535;
-
   // Maps `track` into its row and its row of `asked`.
   void MapTrack(d88::D88Image& reader, int32_t track);
   // Whether the image ends inside the data of `record`.
-  bool IsCut(d88::D88Image& reader, const d88::TrackRecord& record);
+  static bool IsCut(const d88::D88Image& reader,
+                    const d88::TrackRecord& record);
 
   DiskMap map;
   d88::TrackRecord records[MaxMappedRecords];
-  uint8_t data[MaxData];
   // asked[t][r - 1]: track t holds sector r with the ID a run asks for.
   bool asked[d88::MaxTracks][MaxMapSectors];
 };

@@ -63,8 +63,8 @@ void WriteAccount(std::FILE* out, const tool::DumpMerge& merge) {
   }
   std::fputs("],\n\"files\": [", out);
   for (int32_t f = 0; f < merge.FileCount(); ++f) {
-    std::fprintf(out, "%s\n{\"name\": \"%s\", \"differs\": ",
-                 f == 0 ? "" : ",", merge.File(f).name);
+    std::fprintf(out, "%s\n{\"name\": \"%s\", \"differs\": ", f == 0 ? "" : ",",
+                 merge.File(f).name);
     WriteDumps(out, merge.Differs(f), count);
     std::fputc('}', out);
   }
@@ -88,8 +88,10 @@ bool MergeDumps(const char* const* paths, int32_t count, tool::DiskKind kind,
     saved = d88_save(merge.Merged(), mergedPath) == 1;
     WriteAccount(out, merge);
   } else if (!opened) {
-    std::fputs("{\"merged\": false, \"error\": \"other\", "
-               "\"sector\": null}\n", out);
+    std::fputs(
+        "{\"merged\": false, \"error\": \"other\", "
+        "\"sector\": null}\n",
+        out);
   } else {
     WriteFailure(out, merge);
   }

@@ -70,14 +70,18 @@ class FileSink final : public platform::TextSink {
   std::FILE* out;
 };
 
-// The disks behind the last one the reader takes, found as the reader
-// finds disks (a complete header, a size above 0, each the previous one's
-// start plus its size): what the page tells its user were passed over.
-int64_t DisksBeyond(platform::ByteSource& source, d88::D88Image& reader) {
+// Where the disk behind the last one the reader takes starts, or -1.
+int64_t NextDisk(d88::D88Image& reader) {
   d88::DiskInfo last;
-  if (!reader.GetDisk(reader.DiskCount() - 1, &last)) return 0;
+  if (!reader.GetDisk(reader.DiskCount() - 1, &last)) return -1;
+  return last.offset + static_cast<uint32_t>(last.size);
+}
+
+// The disks from `position` on, found as the reader finds disks (a
+// complete header, a size above 0, each the previous one's start plus its
+// size): what the page tells its user were passed over.
+int64_t DisksFrom(platform::ByteSource& source, int64_t position) {
   int64_t count = 0;
-  int64_t position = last.offset + static_cast<uint32_t>(last.size);
   uint8_t size[4];
   while (source.ReadAt(position + d88::DiskSizeOffset, size, sizeof size) ==
          sizeof size) {
@@ -94,10 +98,14 @@ int64_t DisksBeyond(platform::ByteSource& source, d88::D88Image& reader) {
 
 }  // namespace
 
-void RunAccount::Start(std::FILE* to, const char* copyFolder) {
+void RunAccount::Start(std::FILE* to, const char* copyFolder,
+                       int32_t imageToMap, int32_t diskToMap) {
   out = to;
   copies = copyFolder;
   first = true;
+  image = -1;
+  mapImage = imageToMap;
+  mapDisk = diskToMap;
   std::fputs("{\"events\": [", out);
 }
 
@@ -136,9 +144,13 @@ void RunAccount::Archive(archives::ArchiveResult result) {
   std::fprintf(out, ", \"result\": \"%s\"}", ArchiveResultName(result));
 }
 
-void RunAccount::BeginImage(platform::ByteSource& image, const char* member) {
-  source = &image;
-  reader.Open(image);
+void RunAccount::BeginImage(platform::ByteSource& imageSource,
+                            const char* member) {
+  source = &imageSource;
+  reader.Open(imageSource);
+  ++image;
+  inArchive = member != nullptr;
+  for (bool& seen : kindSeen) seen = false;
   BeginEvent("image");
   std::fputs(", \"member\": ", out);
   if (member == nullptr)
@@ -151,30 +163,52 @@ void RunAccount::BeginImage(platform::ByteSource& image, const char* member) {
 void RunAccount::Disk(int32_t index, tool::DiskFinding finding) {
   d88::DiskInfo info;
   const bool known = reader.GetDisk(index, &info);
-  reader.SelectDisk(index);
   tool::DiskKind kind;
   const bool recognised = tool::KindOf(finding, &kind);
-  const DiskMap& map = mapper.Map(reader, recognised ? &kind : nullptr);
+  // A disk of no kind may be of any size (one of 141 MB before the set,
+  // say): mapping it would read all of it, where the tool reads a sector.
+  const bool mapped = recognised || (image == mapImage && index == mapDisk);
+  static const DiskMap unmapped = {};
+  const DiskMap* map = &unmapped;
+  // From the header alone: whether the disk holds anything, mapped or not.
+  int32_t tracksHeld = 0;
+  if (reader.SelectDisk(index)) {
+    for (int32_t t = 0; t < d88::MaxTracks; ++t)
+      if (reader.TrackInsideDisk(t)) ++tracksHeld;
+    if (mapped) map = &mapper.Map(reader, recognised ? &kind : nullptr);
+  }
   BeginEvent("disk");
   std::fprintf(out, ", \"index\": %d, \"name\": ", static_cast<int>(index));
   Hex(info.name, known ? std::strlen(info.name) : 0);
   std::fprintf(out,
                ", \"media\": %d, \"protected\": %s, \"finding\": \"%s\", "
-               "\"records\": %d, \"marked\": %d, \"twice\": %d, "
-               "\"missing\": %d, \"sectors\": %d, \"tracks\": [",
+               "\"tracksHeld\": %d, \"mapped\": %s, \"records\": %d, "
+               "\"marked\": %d, \"twice\": %d, \"missing\": %d, "
+               "\"sectors\": %d, \"tracks\": [",
                static_cast<int>(info.media), Bool(info.writeProtected),
-               FindingName(finding), static_cast<int>(map.records),
-               static_cast<int>(map.marked), static_cast<int>(map.twice),
-               static_cast<int>(map.missing), static_cast<int>(map.sectors));
-  for (int32_t t = 0; t < map.tracks; ++t)
-    std::fprintf(out, "%s\"%s\"", t == 0 ? "" : ", ", map.cells[t]);
+               FindingName(finding), static_cast<int>(tracksHeld), Bool(mapped),
+               static_cast<int>(map->records), static_cast<int>(map->marked),
+               static_cast<int>(map->twice), static_cast<int>(map->missing),
+               static_cast<int>(map->sectors));
+  for (int32_t t = 0; t < map->tracks; ++t)
+    std::fprintf(out, "%s\"%s\"", t == 0 ? "" : ", ", map->cells[t]);
   std::fputs("]}", out);
-  if (copies != nullptr && recognised && known && source != nullptr) {
+  if (recognised && known) {
+    kindSeen[static_cast<int>(kind)] = true;
+    kindDisk[static_cast<int>(kind)] = info;
+  }
+}
+
+void RunAccount::CopyDisks() {
+  if (copies == nullptr || source == nullptr) return;
+  for (const tool::DiskKindRow& row : tool::DiskKinds) {
+    const int k = static_cast<int>(row.kind);
+    if (!kindSeen[k]) continue;
     char path[256];
-    std::snprintf(path, sizeof path, "%s/%s.d88", copies,
-                  tool::KindRow(kind).accountName);
+    std::snprintf(path, sizeof path, "%s/%d-%s.d88", copies,
+                  static_cast<int>(image), row.accountName);
     // A copy that fails leaves the kind unmerged, never the run's files.
-    if (!WriteDiskCopy(*source, info, path)) std::remove(path);
+    if (!WriteDiskCopy(*source, kindDisk[k], path)) std::remove(path);
   }
 }
 
@@ -201,14 +235,27 @@ void RunAccount::File(const tool::FileAccount& file) {
 }
 
 void RunAccount::EndImage(bool moreDisks, bool readFailed, bool truncated) {
+  CopyDisks();
   BeginEvent("end");
-  const int64_t beyond =
-      moreDisks && source != nullptr ? DisksBeyond(*source, reader) : 0;
+  const int64_t next = moreDisks && source != nullptr ? NextDisk(reader) : -1;
   std::fprintf(out,
                ", \"moreDisks\": %s, \"readFailed\": %s, \"truncated\": %s, "
-               "\"beyond\": %lld}",
-               Bool(moreDisks), Bool(readFailed), Bool(truncated),
-               static_cast<long long>(beyond));
+               "\"beyond\": ",
+               Bool(moreDisks), Bool(readFailed), Bool(truncated));
+  // The disks behind are counted in a member, which memory holds; the
+  // file's own are read in parts from `next` instead, and counting them
+  // would read a header every disk to the file's end.
+  if (next >= 0 && !inArchive)
+    std::fputs("null", out);
+  else
+    std::fprintf(
+        out, "%lld",
+        static_cast<long long>(next >= 0 ? DisksFrom(*source, next) : 0));
+  std::fputs(", \"next\": ", out);
+  if (next >= 0)
+    std::fprintf(out, "%lld}", static_cast<long long>(next));
+  else
+    std::fputs("null}", out);
 }
 
 void RunAccount::Line(int32_t stream, const char* bytes, size_t length,

@@ -18,11 +18,15 @@ namespace page {
 class RunAccount final : public tool::WalkObserver {
  public:
   // Starts the account on `out`, which stays open until Finish. With a
-  // `copies` folder, each disk of the set that the walk recognises is also
-  // copied there as a one-disk image named after its kind ("system.d88"),
-  // a later disk of the kind replacing an earlier one's copy, as its files
-  // replace the earlier files.
-  void Start(std::FILE* out, const char* copies = nullptr);
+  // `copies` folder, the last disk of each kind of the set that the walk
+  // recognises in an image (the file, or each member of an archive) is
+  // copied there at the image's end as a one-disk image named after the
+  // image's number in the run, from 0, and its kind ("1-system.d88"), as
+  // the last disk's files replace an earlier one's. Only the disks of the
+  // set are mapped, and disk `mapDisk` of image `mapImage` besides (-1:
+  // none), so that a large disk of no kind is read only when asked for.
+  void Start(std::FILE* out, const char* copies = nullptr,
+             int32_t mapImage = -1, int32_t mapDisk = -1);
   // Ends the account; true when every byte of it was written.
   bool Finish();
 
@@ -39,10 +43,20 @@ class RunAccount final : public tool::WalkObserver {
   void Hex(const char* bytes, size_t length);
   void Text(const char* text);
 
+  // Copies the last disk of each kind of the image that ends.
+  void CopyDisks();
+
   std::FILE* out = nullptr;
   const char* copies = nullptr;
   platform::ByteSource* source = nullptr;  // the image the walk is in
   bool first = true;
+  int32_t image = -1;      // the image's number in the run
+  bool inArchive = false;  // whether the image is a member of an archive
+  int32_t mapImage = -1;
+  int32_t mapDisk = -1;
+  // The last disk of each kind in the image (by DiskKind), if any.
+  bool kindSeen[tool::DiskKindCount] = {};
+  d88::DiskInfo kindDisk[tool::DiskKindCount];
   d88::D88Image reader;
   DiskMapper mapper;
 };

@@ -1,5 +1,5 @@
 // What the page calls in the tool: one run with its account, the merge of
-// a kind's dumps, and the zip of the files written.
+// a kind's dumps, a sector's bytes, and the zip of the files written.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "d88/d88.h"
 #include "page/dump_merge.h"
 #include "page/run_account.h"
+#include "page/sector_bytes.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
 
@@ -47,15 +48,18 @@ int32_t SplitLines(const char* text, char* copy, size_t size,
 // Runs the tool on the image or archive `imagePath`, as the command line
 // would with that one argument, writing the files into the working
 // directory, and the run's account (see RunAccount) to `accountPath`; a
-// `copyFolder` other than "" receives a copy of the last disk of each kind
-// (RunAccount::Start). Returns the exit status, or -1 when the account
-// cannot be written.
+// `copyFolder` other than "" receives a copy of each image's last disk of
+// each kind, and disk `mapDisk` of image `mapImage` (-1: none) is mapped
+// besides the set's (RunAccount::Start). Returns the exit status, or -1
+// when the account cannot be written.
 extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_run(const char* imagePath,
                                                    const char* accountPath,
-                                                   const char* copyFolder) {
+                                                   const char* copyFolder,
+                                                   int mapImage, int mapDisk) {
   std::FILE* out = std::fopen(accountPath, "w");
   if (out == nullptr) return -1;
-  account.Start(out, *copyFolder != '\0' ? copyFolder : nullptr);
+  account.Start(out, *copyFolder != '\0' ? copyFolder : nullptr, mapImage,
+                mapDisk);
   tool::SetWalkObserver(&account);
   const char* const argv[] = {"d88extract", imagePath, nullptr};
   const int status = tool::RunTool(2, argv, "d88extract");
@@ -85,6 +89,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_merge(const char* dumpPaths,
   if (out == nullptr) return 0;
   const bool saved = page::MergeDumps(paths, count, row->kind, mergedPath, out);
   return std::fclose(out) == 0 && saved ? 1 : 0;
+}
+
+// Writes to `outPath` the records of sector `r` on `track` of disk `disk`
+// of the image `imagePath`, with their bytes (WriteSectorBytes). Returns 1
+// when written, 0 when the image cannot be opened or the file written.
+extern "C" EMSCRIPTEN_KEEPALIVE int d88extract_sector(const char* imagePath,
+                                                      int disk, int track,
+                                                      int r,
+                                                      const char* outPath) {
+  static d88::D88Image reader;
+  if (!reader.Open(imagePath)) return 0;
+  std::FILE* out = std::fopen(outPath, "w");
+  if (out != nullptr) page::WriteSectorBytes(reader, disk, track, r, out);
+  reader.Close();
+  return out != nullptr && std::fclose(out) == 0 ? 1 : 0;
 }
 
 // Writes the output files of the working directory named in `names`, one

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_source.h"
 #include "image_builder.h"
+#include "platform/memory_source.h"
 
 namespace d88test {
 namespace {
@@ -58,6 +58,54 @@ TEST(DiskMapTest, CellsShowWhatTheDumpHoldsAndWhatARunNeeds) {
   EXPECT_EQ(map.cells[17][1], '.');
   EXPECT_EQ(map.cells[20][0], 'o');
   EXPECT_EQ(map.missing, 0);
+}
+
+// Faults the map must draw as such, each on one cell of a system disk.
+TEST(DiskMapTest, EachFaultIsDrawnInItsCell) {
+  const struct {
+    const char* what;
+    int track, r;
+    // Damages the disk, or the built bytes (`layout` gives where each
+    // record starts).
+    void (*damage)(Disk& disk);
+    size_t (*cutAt)(const std::vector<DiskLayout>& layout);
+    char cell;
+  } cases[] = {
+      {"a sector cut 100 bytes into its data", 75, 1, nullptr,
+       [](const std::vector<DiskLayout>& layout) {
+         return layout[0].records.at(75)[0] + 16 + 100;
+       },
+       'C'},
+      {"a sector of head 0 on an odd track, where a run asks for head 1", 7, 1,
+       [](Disk& disk) { disk.Find(7, 1)->h = 0; }, nullptr, 'M'},
+      {"a sector of the next cylinder", 20, 3,
+       [](Disk& disk) { disk.Find(20, 3)->c = 11; }, nullptr, 'M'},
+      {"a sector held twice with other data", 17, 2,
+       [](Disk& disk) {
+         SectorRecord copy = *disk.Find(17, 2);
+         copy.data[0] ^= 1;
+         disk.tracks[17].push_back(copy);
+       },
+       nullptr, 'D'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder built;
+    Disk& disk = built.AddDisk(StandardDisk(Kind::System));
+    if (c.damage != nullptr) c.damage(disk);
+    std::vector<DiskLayout> layout;
+    std::vector<uint8_t> bytes = built.Build(&layout);
+    if (c.cutAt != nullptr) bytes.resize(c.cutAt(layout));
+    platform::MemorySource source(bytes.data(), bytes.size());
+    static d88::D88Image reader;
+    ASSERT_TRUE(reader.Open(source));
+    ASSERT_TRUE(reader.SelectDisk(0));
+    static page::DiskMapper mapper;
+    const tool::DiskKind kind = tool::DiskKind::System;
+    const page::DiskMap& map = mapper.Map(reader, &kind);
+    ASSERT_GT(map.tracks, c.track);
+    EXPECT_EQ(map.cells[c.track][c.r - 1], c.cell);
+  }
 }
 
 }  // namespace

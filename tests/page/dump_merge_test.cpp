@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "image_builder.h"
+#if D88EXTRACT_HAVE_ARCHIVES
+#include "archive_builder.h"
+#endif
 #include "page/run_account.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
@@ -80,7 +83,8 @@ TEST(DumpMergeTest, TheAccountNamesEachSectorsFileAndTheDumpsThatDiffer) {
        true,
        {"\"mended\": 1, \"conflicts\": 0, \"bad\": 0",
         "{\"what\": \"mended\", \"track\": 7, \"c\": 3, \"h\": 1, \"r\": 1, "
-        "\"n\": 1, \"taken\": 1, \"good\": [1], \"file\": \"DRIVER\", \"oneToOne\": false}",
+        "\"n\": 1, \"taken\": 1, \"good\": [1], \"file\": \"DRIVER\", "
+        "\"oneToOne\": false}",
         "{\"name\": \"DRIVER\", \"differs\": [0]}",
         "{\"name\": \"MUS003\", \"differs\": [1]}",
         "{\"name\": \"MUS000\", \"differs\": []}"}},
@@ -126,18 +130,11 @@ TEST(DumpMergeTest, TheAccountNamesEachSectorsFileAndTheDumpsThatDiffer) {
   }
 }
 
-// A run with a copy folder leaves the last disk of each kind it recognises
-// as an image of its own, byte for byte, and nothing of other disks.
-TEST(DumpMergeTest, ARunCopiesTheLastDiskOfEachKind) {
-  ImageBuilder image;
-  image.AddDisk(StandardDisk(Kind::System, 2));
-  image.AddDisk(StandardDisk(Kind::Unknown, 1));
-  image.AddDisk(StandardDisk(Kind::System, 5));
-  ImageBuilder last;
-  last.AddDisk(StandardDisk(Kind::System, 5));
-  TempDir dir;
+// Runs the tool with a copy folder on `input` (an image or an archive) in
+// `dir`; the copies land in dir/copies.
+void RunWithCopies(const TempDir& dir, const std::vector<uint8_t>& input) {
   const std::filesystem::path imagePath = dir / "set.d88";
-  ASSERT_TRUE(WriteFile(imagePath, image.Build()));
+  ASSERT_TRUE(WriteFile(imagePath, input));
   const std::string copies = (dir / "copies").string();
   std::filesystem::create_directory(copies);
   static page::RunAccount account;
@@ -159,9 +156,46 @@ TEST(DumpMergeTest, ARunCopiesTheLastDiskOfEachKind) {
   testing::internal::GetCapturedStderr();
   std::filesystem::current_path(before);
   std::fclose(out);
-  EXPECT_EQ(ReadFile(dir / "copies" / "system.d88"), last.Build());
-  EXPECT_FALSE(std::filesystem::exists(dir / "copies" / "scenario.d88"));
 }
+
+// A run with a copy folder leaves, for each image, the last disk of each
+// kind it recognises as an image of its own, byte for byte, and nothing of
+// other disks.
+TEST(DumpMergeTest, ARunCopiesTheLastDiskOfEachKind) {
+  ImageBuilder image;
+  image.AddDisk(StandardDisk(Kind::System, 2));
+  image.AddDisk(StandardDisk(Kind::Unknown, 1));
+  image.AddDisk(StandardDisk(Kind::System, 5));
+  ImageBuilder last;
+  last.AddDisk(StandardDisk(Kind::System, 5));
+  TempDir dir;
+  RunWithCopies(dir, image.Build());
+  EXPECT_EQ(ReadFile(dir / "copies" / "0-system.d88"), last.Build());
+  EXPECT_FALSE(std::filesystem::exists(dir / "copies" / "0-scenario.d88"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "copies" / "1-system.d88"));
+}
+
+#if D88EXTRACT_HAVE_ARCHIVES
+// Each member of an archive is an image of its own: two dumps of one disk
+// in one zip give two copies, as two files would.
+TEST(DumpMergeTest, EachMemberOfAnArchiveGivesItsOwnCopies) {
+  ImageBuilder first;
+  first.AddDisk(StandardDisk(Kind::System, 2));
+  ImageBuilder second;
+  second.AddDisk(StandardDisk(Kind::System, 3));
+  second.AddDisk(StandardDisk(Kind::Scenario, 3));
+  ImageBuilder secondSystem;
+  secondSystem.AddDisk(StandardDisk(Kind::System, 3));
+  const std::vector<uint8_t> zip = WriteArchive(
+      ArchiveFormat::Zip,
+      {{"dumpA.d88", first.Build()}, {"dumpB.d88", second.Build()}});
+  TempDir dir;
+  RunWithCopies(dir, zip);
+  EXPECT_EQ(ReadFile(dir / "copies" / "0-system.d88"), first.Build());
+  EXPECT_EQ(ReadFile(dir / "copies" / "1-system.d88"), secondSystem.Build());
+  EXPECT_TRUE(std::filesystem::exists(dir / "copies" / "1-scenario.d88"));
+}
+#endif
 
 }  // namespace
 }  // namespace d88test

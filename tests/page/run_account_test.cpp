@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "../tool/tool_fixture.h"
+#if D88EXTRACT_HAVE_ARCHIVES
+#include "archive_builder.h"
+#endif
 #include "platform/memory_source.h"
 #include "tool/command_line.h"
 #include "tool/walk_observer.h"
@@ -164,8 +167,10 @@ std::string Hex(const std::string& bytes) {
 
 // The account of a run on `image` as d88extract_run writes it, one event a
 // line without the commas between them; `status` the run's exit status.
+// `mapImage` and `mapDisk` as RunAccount::Start takes them.
 std::vector<std::string> AccountOf(const std::vector<uint8_t>& image,
-                                   int* status) {
+                                   int* status, int32_t mapImage = -1,
+                                   int32_t mapDisk = -1) {
   TempDir dir;
   const std::filesystem::path imagePath = dir / "set.d88";
   const std::filesystem::path accountPath = dir / "account.json";
@@ -178,7 +183,7 @@ std::vector<std::string> AccountOf(const std::vector<uint8_t>& image,
   std::filesystem::current_path(dir.path());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  account.Start(out);
+  account.Start(out, nullptr, mapImage, mapDisk);
   tool::SetWalkObserver(&account);
   const std::filesystem::path program = "d88extract";
   const platform::PathChar* const argv[] = {program.c_str(), imagePath.c_str(),
@@ -221,7 +226,9 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
   const std::string diskFields =
       "{\"event\": \"disk\", \"index\": 0, \"name\": \"41225c82a0\", "
       "\"media\": 16, \"protected\": false, \"finding\": \"system\", "
-      "\"records\": 1280, \"marked\": 1, \"twice\": 0, \"missing\": 0, "
+      "\"tracksHeld\": 80, \"mapped\": true, \"records\": 1280, \"marked\": 1, "
+      "\"twice\": 0, "
+      "\"missing\": 0, "
       "\"sectors\": 16, \"tracks\": [";
   ASSERT_EQ(events[2].substr(0, diskFields.size()), diskFields);
   // Tracks 0 to 79, each a string of its 16 cells.
@@ -236,12 +243,14 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
           "\", \"english\": \"cutting ... DRIVER\\u000a\", \"ofFile\": false}",
       "{\"event\": \"file\", \"name\": \"DRIVER\", \"result\": \"complete\", "
       "\"kept\": 2044, \"size\": 2044, \"failed\": [7, 1], \"twice\": null}",
+      // A disk of no kind is not mapped unless asked for.
       "{\"event\": \"disk\", \"index\": 1, \"name\": \"\", \"media\": 0, "
-      "\"protected\": false, \"finding\": \"no-id\", \"records\": 1279, "
-      "\"marked\": 0, \"twice\": 0, \"missing\": 1, \"sectors\": 16, "
-      "\"tracks\": [",
+      "\"protected\": false, \"finding\": \"no-id\", \"tracksHeld\": 80, "
+      "\"mapped\": false, "
+      "\"records\": 0, \"marked\": 0, \"twice\": 0, \"missing\": 0, "
+      "\"sectors\": 16, \"tracks\": []}",
       "{\"event\": \"end\", \"moreDisks\": false, \"readFailed\": false, "
-      "\"truncated\": false, \"beyond\": 0}",
+      "\"truncated\": false, \"beyond\": 0, \"next\": null}",
   };
   for (const std::string& event : expected) {
     bool found = false;
@@ -262,22 +271,96 @@ TEST(RunAccountJsonTest, EachEventCarriesItsFields) {
   EXPECT_TRUE(named);
 }
 
-// The disks behind the 64 the tool reads are counted, so that the page
-// can say how many it passed over.
-TEST(RunAccountJsonTest, TheDisksPassedOverAreCounted) {
+bool Holds(const std::vector<std::string>& events, const std::string& part) {
+  for (const std::string& e : events)
+    if (e.find(part) != e.npos) return true;
+  return false;
+}
+
+// Where the 65th disk starts is given, so that the page can run the tool
+// again from there; the disks behind the 64th are counted in an archive's
+// member, which the page cannot run again, and not in the file itself,
+// whose headers the count would read to its end.
+TEST(RunAccountJsonTest, TheDisksPassedOverAreCountedFromThe65th) {
   ImageBuilder image;
   for (int i = 0; i < 67; ++i) image.AddDisk(StandardDisk(Kind::Unknown, 1));
+  std::vector<DiskLayout> layout;
+  const std::vector<uint8_t> bytes = image.Build(&layout);
+  const std::string next = std::to_string(layout[64].start);
   int status = 0;
-  const std::vector<std::string> events = AccountOf(image.Build(), &status);
+  const std::vector<std::string> events = AccountOf(bytes, &status);
   EXPECT_EQ(status, 1);
-  ASSERT_FALSE(events.empty());
-  bool counted = false;
-  for (const std::string& e : events)
-    counted =
-        counted || e.find(
-                       "\"moreDisks\": true, \"readFailed\": "
-                       "false, \"truncated\": false, \"beyond\": 3}") != e.npos;
-  EXPECT_TRUE(counted);
+  EXPECT_TRUE(Holds(events,
+                    "\"moreDisks\": true, \"readFailed\": false, "
+                    "\"truncated\": false, \"beyond\": null, "
+                    "\"next\": " +
+                        next + "}"));
+#if D88EXTRACT_HAVE_ARCHIVES
+  const std::vector<std::string> member = AccountOf(
+      WriteArchive(ArchiveFormat::Zip, {{"set.d88", bytes}}), &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Holds(member,
+                    "\"moreDisks\": true, \"readFailed\": false, "
+                    "\"truncated\": false, \"beyond\": 3, "
+                    "\"next\": " +
+                        next + "}"));
+#endif
+}
+
+// What the account says of faults that a file or the image as a whole
+// shows, field by field.
+TEST(RunAccountJsonTest, FaultsCarryTheirFields) {
+  const struct {
+    const char* what;
+    void (*damage)(Disk& disk);
+    bool cut;  // the image cut inside a sector a run reads
+    const char* part;
+  } cases[] = {
+      {"a DRIVER sector held twice with other data",
+       [](Disk& disk) {
+         SectorRecord copy = *disk.Find(7, 2);
+         copy.data[5] ^= 1;
+         disk.tracks[7].push_back(copy);
+       },
+       false,
+       "{\"event\": \"file\", \"name\": \"DRIVER\", \"result\": "
+       "\"complete\", \"kept\": 2044, \"size\": 2044, \"failed\": null, "
+       "\"twice\": [7, 2]}"},
+      {"a cut image", [](Disk&) {}, true,
+       "\"readFailed\": false, \"truncated\": true, \"beyond\": 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageBuilder built;
+    c.damage(built.AddDisk(StandardDisk(Kind::System)));
+    std::vector<DiskLayout> layout;
+    std::vector<uint8_t> bytes = built.Build(&layout);
+    // 100 bytes into a sector that MUS003 reads.
+    if (c.cut) bytes.resize(layout[0].records.at(44)[12] + 16 + 100);
+    int status = 0;
+    const std::vector<std::string> events = AccountOf(bytes, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(Holds(events, c.part)) << c.part;
+  }
+}
+
+// A disk of no kind is mapped when the page asks for it by its image and
+// index, as the set's disks are always.
+TEST(RunAccountJsonTest, ADiskOfNoKindIsMappedOnRequest) {
+  ImageBuilder built;
+  built.AddDisk(StandardDisk(Kind::Unknown));
+  built.AddDisk(StandardDisk(Kind::Unknown));
+  int status = 0;
+  const std::vector<std::string> events =
+      AccountOf(built.Build(), &status, 0, 1);
+  EXPECT_TRUE(Holds(events,
+                    "\"index\": 0, \"name\": \"\", \"media\": 0, "
+                    "\"protected\": false, \"finding\": \"other\", "
+                    "\"tracksHeld\": 80, \"mapped\": false"));
+  EXPECT_TRUE(Holds(events,
+                    "\"index\": 1, \"name\": \"\", \"media\": 0, "
+                    "\"protected\": false, \"finding\": \"other\", "
+                    "\"tracksHeld\": 80, \"mapped\": true, \"records\": 1280"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page's cases, one row each: a name, the files chosen, the outcome the
 // summary must give, the disks' kinds in order (null: not checked), a
-// check of its own, and for dumps of one disk the merge's expectation.
+// check of its own, and what the native runs compared are (e2e.mjs's
+// compare): the dumps merged, the parts of a file past its 64th disk.
 export function caseTable(inputs) {
   return [
     ['the sample image', [inputs.sample], 'complete',
@@ -53,14 +54,25 @@ export function caseTable(inputs) {
         r.zipName === 'd88extract-files.zip'],
     ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
       (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
-    ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
-      (r) => r.disks.length === 64 && r.folded === 16 &&
-        r.disks.slice(0, 48).every((d) => d.kind !== 'other') &&
-        r.summary.includes('holds 68 disks: the tool reads the first 64 and ' +
-                           'passed over the other 4') &&
-        r.summary.includes('The files of the disks read came out complete') &&
-        r.summary.includes('d88 split') &&
-        !r.summary.includes('Check that this')],
+    // Read in two parts: the first 64 disks, then from the 65th (the
+    // sample's four disks again).
+    ['an image of 68 disks', [inputs['sixty-eight']], 'complete', null,
+      (r) => r.disks.length === 68 && r.folded === 17 &&
+        r.disks.slice(0, 51).every((d) => d.kind !== 'other') &&
+        r.disks.some((d) => d.kind === 'system' &&
+                     d.source === 'sixty-eight.d88 (disks 65 to 68)') &&
+        r.summary.includes('Chosen: sixty-eight.d88\n') &&
+        r.summary.includes('The page read all 68 disks, 64 at a time') &&
+        !r.summary.includes('d88 split'),
+    {parts: [inputs.sample], status: 0}],
+    ['a set behind 64 blank disks', [inputs.behind], 'complete', null,
+      (r) => r.disks.length === 67 && r.folded === 64 &&
+        r.disks.slice(0, 3).map((d) => d.source).every(
+            (s) => s === 'behind-blanks.d88 (disks 65 to 67)') &&
+        r.summary.includes('behind-blanks.d88: the set\'s disks lie past ' +
+                           'the 64th disk') &&
+        r.summary.includes('24 files') && !r.summary.includes('d88 split'),
+    {parts: [inputs.behindTail], status: 0}],
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
       (r) => r.summary.includes('<i>x.d88')],
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',
@@ -71,29 +83,60 @@ export function caseTable(inputs) {
     ['two dumps of the system disk', [inputs.damaged, inputs['damaged-2']],
       'complete', 'system system system', (r) =>
         r.disks[0].merged === 1 && r.disks[1].merged === null &&
-        r.summary.includes('DRIVER: 1 sector taken from damaged-2.d88') &&
-        r.summary.includes('MUS003: as damaged.d88 holds it') &&
-        !r.summary.includes('read error in'), {}],
+        r.summary.includes('DRIVER: track 7, sector 1 from damaged-2.d88') &&
+        r.summary.includes('MUS003: as damaged.d88 holds it (damaged-2.d88 ' +
+                           'alone gives a read error in track 44, sector 13)') &&
+        r.disks[0].text.includes('mended: DRIVER: track 7, sector 1 from ' +
+                                 'damaged-2.d88') &&
+        r.disks[1].files === '' && r.disks[2].files === '' &&
+        r.mergedSave === 'system-merged.d88' && r.markPx >= 6 &&
+        !r.summary.includes('read error in DRIVER'), {merge: true}],
     ['the two dumps the other way round', [inputs['damaged-2'],
       inputs.damaged], 'complete', 'system system system', (r) =>
-      r.summary.includes('MUS003: 1 sector taken from damaged.d88') &&
+      r.summary.includes('MUS003: track 44, sector 13 from damaged.d88') &&
         r.summary.includes('DRIVER: as damaged.d88 holds it') === false &&
-        r.summary.includes('DRIVER: as damaged-2.d88 holds it'), {}],
+        r.summary.includes('DRIVER: as damaged-2.d88 holds it'),
+    {merge: true}],
+    // Dumps in archives: each member an image of its own, named by it.
+    ['one zip of two dumps', [inputs.dumpsZip], 'complete',
+      'system system system', (r) =>
+        r.disks[0].merged === 1 &&
+        r.summary.includes('DRIVER: track 7, sector 1 from dumpB.d88') &&
+        r.summary.includes('MUS003: as dumpA.d88 holds it') &&
+        r.disks[1].source === 'dumps.zip/dumpA.d88' &&
+        r.disks[1].files === '' && r.disks[2].files === '' &&
+        !r.disks.slice(1).some((d) => d.text.includes('it gave')),
+    {merge: [inputs.dumpA, inputs.dumpB]}],
+    ['two zips of one dump each', [inputs.zipA, inputs.zipB], 'complete',
+      'system system system', (r) =>
+        r.disks[0].merged === 1 &&
+        r.summary.includes('DRIVER: track 7, sector 1 from dumpB.d88'),
+    {merge: [inputs.dumpA, inputs.dumpB]}],
     ['three dumps, two good reads in conflict', [inputs.damaged,
       inputs['damaged-2'], inputs['damaged-3']], 'problems',
     'system system system system', (r) =>
       r.disks[0].merged === 2 &&
-        r.summary.includes('MUS000: track 17, sector 2 was read fine with ' +
-                           'other bytes') &&
-        r.summary.includes('another dump of the disk decides'), {}],
+        r.summary.includes('MUS000: track 17, sector 2: good reads differ ' +
+                           '(damaged.d88, damaged-2.d88, damaged-3.d88); ' +
+                           'the copy most of them hold was used, from ' +
+                           'damaged.d88') &&
+        r.summary.includes('another dump of the disk decides'),
+    {merge: true}],
+    ['a one-to-one conflict', [inputs['damaged-2'], inputs['damaged-3']],
+      'problems', 'system system system', (r) =>
+      r.summary.includes('MUS000: track 17, sector 2: two dumps disagree ' +
+                         '(damaged-2.d88, damaged-3.d88); the first was ' +
+                         'used; a third dump decides') &&
+        r.summary.includes('MUS003: track 44, sector 13 from damaged-3.d88') &&
+        !r.summary.includes('most of them hold'), {merge: true}],
     ['two dumps failed in one sector', [inputs.damaged, inputs['damaged-3']],
       'problems', 'system system system', (r) =>
       r.summary.includes('DRIVER: track 7, sector 1 is bad in every dump'),
-    {}],
+    {merge: true}],
     ['dumps of another layout', [inputs.system, inputs['other-size']],
       'problems', 'system system', (r) =>
       r.summary.includes('could not be merged') &&
-        r.summary.includes('track 20, sector 1'), {status: 1}],
+        r.summary.includes('track 20, sector 1'), {merge: true, status: 1}],
     // The same page again: a second file starts a fresh run.
     ['a second file after the first', [inputs.zip], 'complete', null, null],
   ];

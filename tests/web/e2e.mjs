@@ -18,6 +18,7 @@ import {makeInputs} from './inputs.mjs';
 import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
   './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
+import {checkRequests} from './request_steps.mjs';
 import {held, serve} from './server.mjs';
 
 const [pageDir, nativeTool, sampleMaker, caseMaker, fixtures, outDir,
@@ -68,19 +69,22 @@ function shot(page, name, fullPage = true) {
 }
 
 // Compares the page's end state with the native runs on the same files.
-// Files that are dumps of one disk (`merged`) are compared with the runs
-// on them and then on their merge, whose files replace theirs; the set's
-// status is then the merge's or its run's, or `merged.status` where given.
-function compare(what, result, files, merged = null) {
-  let expected = nativeRun(files);
-  if (merged) {
-    const made = nativeMerge(files);
+// Where they hold dumps of one disk (`expect.merge`: the dumps, or true for
+// the files themselves), the runs on them are followed by one on their
+// merge, whose files replace theirs, and the set's status is the merge's
+// or its run's. A file of more than 64 disks is followed by the runs on
+// its parts from the 65th disk on (`expect.parts`). `expect.status`, where
+// given, is the set's status.
+function compare(what, result, files, expect = null) {
+  let expected = nativeRun([...files, ...((expect && expect.parts) || [])]);
+  if (expect && expect.merge) {
+    const made = nativeMerge(expect.merge === true ? files : expect.merge);
     if (made.image) {
       expected = nativeRun([...files, made.image]);
       expected.status = Math.max(made.status, nativeRun([made.image]).status);
     }
-    if (merged.status !== undefined) expected.status = merged.status;
   }
+  if (expect && expect.status !== undefined) expected.status = expect.status;
   check(result.status === String(expected.status),
         `${what}: status ${result.status}, native ${expected.status}`);
   check(result.log === expected.log, `${what}: lines\n${result.log}\n` +
@@ -182,11 +186,15 @@ async function main() {
   // Speed, after the first run: the tool is compiled once for the page.
   // The large one (142 MB, over the bound for reading from memory) is read
   // in place, and says how far it has read.
-  for (const name of ['sixty-three', 'sixty-four', 'large']) {
+  // The large one is read in parts of 64 disks, as the native tool is
+  // here; the one whose first disk is 141 MB has its set read, and that
+  // disk mapped only when asked for.
+  for (const name of ['sixty-three', 'sixty-four', 'large', 'largeFirst']) {
     const started = Date.now();
     const result = await choose(page, [inputs[name]]);
     const ms = Date.now() - started;
-    const expected = compare(name, result, [inputs[name]]);
+    const expected = compare(name, result, [inputs[name]], name === 'large' ?
+      {parts: inputs.largeParts, status: 0} : null);
     if (name === 'large')
       check(result.progress > 0, `${name}: no progress told`);
     const goal = 3 * expected.ms + 300;
@@ -194,6 +202,7 @@ async function main() {
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
+  await checkRequests(page, inputs, {choose, check, shot});
   await page.close();
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
@@ -204,6 +213,18 @@ async function main() {
         ja.english.every((e) => e === null),
         `in Japanese: ${JSON.stringify(ja.summary)}`);
   await shot(japanese, 'phone in Japanese, a damaged dump', false);
+  const jaMerged = await choose(japanese, [inputs['damaged-2'],
+    inputs['damaged-3']]);
+  check(jaMerged.summary.includes('MUS003：トラック 44、セクタ 13 を ' +
+                                  'damaged-3.d88 から') &&
+        jaMerged.summary.includes('2 つのダンプ（damaged-2.d88、' +
+                                  'damaged-3.d88）で内容が違います。'),
+  `two dumps merged, in Japanese: ${JSON.stringify(jaMerged.summary)}`);
+  await shot(japanese, 'phone in Japanese, a one-to-one conflict');
+  const jaBehind = await choose(japanese, [inputs.behind]);
+  check(jaBehind.summary.includes('behind-blanks.d88：セットのディスクは 64 ' +
+                                  '枚目より後にあります。'),
+  `the set behind 64 disks, in Japanese: ${JSON.stringify(jaBehind.summary)}`);
   await japanese.close();
   const english = await open(null, phone);
   const small = await choose(english, [inputs.cut]);

@@ -46,6 +46,15 @@ export function makeInputs(scratch, {sampleMaker, caseMaker, fixtures}) {
     inputs[name] = path.join(scratch, name + '.d88');
     fs.writeFileSync(inputs[name], Buffer.concat(Array(copies).fill(bytes)));
   }
+  // What the page runs again of the large one, from its 65th, 129th, ...
+  // disk: 16 copies of the sample's four disks fewer each time (the 68
+  // disks' part from the 65th is the sample itself).
+  inputs.largeParts = [];
+  for (let copies = 102 - 16; copies > 0; copies -= 16) {
+    const part = path.join(scratch, `large-from-${103 - copies}.d88`);
+    fs.writeFileSync(part, Buffer.concat(Array(copies).fill(bytes)));
+    inputs.largeParts.push(part);
+  }
   inputs.notImage = path.join(scratch, 'notes.txt');
   fs.writeFileSync(inputs.notImage, 'not an image\n');
   // A zip that holds no image: a readme and a picture.
@@ -80,6 +89,66 @@ export function makeInputs(scratch, {sampleMaker, caseMaker, fixtures}) {
     fs.copyFileSync(from, to);
     return to;
   });
+  // Dumps of one disk in archives: two in one zip, one in each of two.
+  const dumps = path.join(scratch, 'dumps');
+  fs.mkdirSync(dumps);
+  inputs.dumpA = path.join(dumps, 'dumpA.d88');
+  inputs.dumpB = path.join(dumps, 'dumpB.d88');
+  fs.copyFileSync(inputs.damaged, inputs.dumpA);
+  fs.copyFileSync(inputs['damaged-2'], inputs.dumpB);
+  inputs.dumpsZip = path.join(scratch, 'dumps.zip');
+  execFileSync('zip', ['-q', '-j', inputs.dumpsZip, inputs.dumpA,
+    inputs.dumpB]);
+  inputs.zipA = path.join(scratch, 'dumpA.zip');
+  inputs.zipB = path.join(scratch, 'dumpB.zip');
+  execFileSync('zip', ['-q', '-j', inputs.zipA, inputs.dumpA]);
+  execFileSync('zip', ['-q', '-j', inputs.zipB, inputs.dumpB]);
+  // The set behind 64 blank disks (a header alone each), and the bytes
+  // from its 65th disk on, which the page runs again.
+  const set = Buffer.concat(['system', 'scenario', 'campaign'].map(
+      (name) => fs.readFileSync(inputs[name])));
+  inputs.behind = path.join(scratch, 'behind-blanks.d88');
+  fs.writeFileSync(inputs.behind, Buffer.concat([...Array(64).fill(
+      blankDisk()), set]));
+  inputs.behindTail = path.join(scratch, 'behind-blanks-65.d88');
+  fs.writeFileSync(inputs.behindTail, set);
+  // A first disk of 141 MB (164 tracks of 105 sectors of 8 KiB) before the
+  // set: the tool reads one sector of it.
+  inputs.largeFirst = path.join(scratch, 'large-first.d88');
+  fs.writeFileSync(inputs.largeFirst, Buffer.concat([largeDisk(164, 105, 6),
+    set]));
   return inputs;
+}
+
+// A disk of a header alone: no track.
+function blankDisk() {
+  const header = Buffer.alloc(0x2b0);
+  header.writeUInt32LE(header.length, 0x1c);
+  return header;
+}
+
+// A disk of `tracks` tracks of `sectors` sectors of size code `n`, sector
+// numbers from 1, the cylinder and head of each track.
+function largeDisk(tracks, sectors, n) {
+  const length = 128 << n;
+  const track = Buffer.alloc(sectors * (16 + length));
+  const size = 0x2b0 + tracks * track.length;
+  const disk = Buffer.alloc(size);
+  disk.write('LARGE', 0, 'latin1');
+  disk.writeUInt32LE(size, 0x1c);
+  for (let t = 0; t < tracks; ++t) {
+    const at = 0x2b0 + t * track.length;
+    disk.writeUInt32LE(at, 0x20 + 4 * t);
+    for (let r = 0; r < sectors; ++r) {
+      const record = at + r * (16 + length);
+      disk[record] = t >> 1;
+      disk[record + 1] = t & 1;
+      disk[record + 2] = r + 1;
+      disk[record + 3] = n;
+      disk.writeUInt16LE(sectors, record + 4);
+      disk.writeUInt16LE(length, record + 14);
+    }
+  }
+  return disk;
 }
 

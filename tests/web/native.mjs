@@ -42,6 +42,22 @@ export function unzip(scratch, bytes) {
   return files;
 }
 
+// The hex of the data of sector `r` on `track` of the first disk of the
+// D88 image `file` (its first record of that number), read by hand from
+// the format: the track table, then each record's 16-byte header.
+export function sectorHex(file, track, r) {
+  const image = fs.readFileSync(file);
+  let at = image.readUInt32LE(0x20 + 4 * track);
+  const count = at > 0 ? image.readUInt16LE(at + 4) : 0;
+  for (let i = 0; i < count; ++i) {
+    const length = image.readUInt16LE(at + 14);
+    if (image[at + 2] === r)
+      return image.subarray(at + 16, at + 16 + length).toString('hex');
+    at += 16 + length;
+  }
+  return null;
+}
+
 // What `d88 merge` makes of `dumps`: its status, and the merged image
 // where it wrote one.
 export function nativeMerge(scratch, d88Command, dumps) {

@@ -62,6 +62,17 @@ export function endState() {
               m.viewBox.baseVal.width), 1e9),
       zip,
       zipName: link && !link.hidden ? link.getAttribute('download') : null,
+      // The smallest side, in CSS px, of the first mark of a sector taken
+      // from another dump.
+      markPx: (() => {
+        const mark = document.querySelector('#disks path.mark-mended');
+        if (!mark) return null;
+        const box = mark.getBoundingClientRect();
+        return Math.min(box.width, box.height);
+      })(),
+      // The merged image offered for emulators.
+      mergedSave: document.querySelector('a.save-merged')
+          ?.getAttribute('download') || null,
       markup: document.querySelectorAll('main i').length,
     };
   })();

@@ -1,0 +1,53 @@
+// What the page asks its worker for once a run is over, end to end: the
+// map of a disk of no kind, drawn when shown, and a damaged sector's bytes,
+// each dump's beside the other's and the merged disk's, as the dumps hold
+// them.
+import {sectorHex} from './native.mjs';
+
+// Runs the steps on `page`; `choose`, `check` and `shot` are e2e.mjs's.
+export async function checkRequests(page, inputs, {choose, check, shot}) {
+  // A disk of no kind is drawn once shown: at once where it is not folded,
+  // when its list is opened where it is.
+  await choose(page, [inputs.foreign]);
+  await page.waitForFunction(() =>
+    document.querySelectorAll('#disks figure svg.map').length === 3 &&
+      !document.querySelector('#disks .map-pending'), {timeout: 30000});
+  await choose(page, [inputs.behind]);
+  const pending = await page.evaluate(() =>
+    document.querySelectorAll('#disks details .map-pending').length);
+  check(pending === 64, `the blank disks folded unmapped: ${pending}`);
+  await page.click('#disks details.others > summary');
+  await page.waitForFunction(() =>
+    !document.querySelector('#disks details .map-pending'), {timeout: 60000});
+  await shot(page, 'the blank disks unfolded');
+
+  // A damaged sector's bytes, each dump's beside the other and the merged
+  // disk's, as the dumps hold them.
+  await choose(page, [inputs.damaged, inputs['damaged-3']]);
+  await page.click('details.sector-bytes > summary');
+  await page.waitForSelector('details.sector-bytes[data-shown]');
+  const columns = await page.evaluate(() => [...document.querySelectorAll(
+      'details.sector-bytes .sector-column')].map((c) => ({
+    name: c.querySelector('h4').textContent,
+    record: c.querySelector('p').textContent,
+    hex: [...c.querySelectorAll('pre.hex')].map((p) => p.textContent
+        .split('\n').map((l) => l.slice(6).replace(/ /g, '')).join('')),
+  })));
+  const driverHex = sectorHex(inputs.damaged, 7, 1);
+  check(columns.length === 3 &&
+        columns.map((c) => c.name).join() ===
+            'damaged.d88,damaged-3.d88,the merged disk' &&
+        columns.every((c) => c.record.includes('status B0h, 256 bytes') &&
+                            c.hex[0] === driverHex) &&
+        sectorHex(inputs['damaged-3'], 7, 1) === driverHex,
+  `a damaged sector's bytes: ${JSON.stringify(columns).slice(0, 400)}`);
+  await shot(page, 'a damaged sector in hex');
+  await choose(page, [inputs.damaged]);
+  await page.click('details.sector-bytes > summary');
+  await page.waitForSelector('details.sector-bytes[data-shown]');
+  const one = await page.evaluate(() => [...document.querySelectorAll(
+      'details.sector-bytes .sector-column pre.hex')].map((p) => p.textContent
+      .split('\n').map((l) => l.slice(6).replace(/ /g, '')).join('')));
+  check(one.length === 1 && one[0] === driverHex,
+        `a damaged sector's bytes of one dump: ${one.length}`);
+}
