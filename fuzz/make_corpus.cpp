@@ -63,6 +63,12 @@ bool WriteFileSystems(const std::string& dir) {
   x1.AddFile(file);
   hu.AddDisk(Tracks(x1.Build().ToDisk(0x00), {0, 1, 2, 3, 4}));
   ok = Write(dir, "fs-hubasic.d88", hu) && ok;
+  ImageBuilder fm;
+  FBasicBuilder fm7(FBasicFormat::D2);
+  file.parent = -1;
+  fm7.AddFile(file);
+  fm.AddDisk(Tracks(fm7.Build().ToDisk(0x00), {0, 2, 3, 4}));
+  ok = Write(dir, "fs-fbasic.d88", fm) && ok;
   return ok;
 }
 

@@ -35,9 +35,10 @@ enum d88_fs_kind {
 
 /* Opens the file system of disk `disk` of `image`: of kind `kind`, or with
  * D88_FS_AUTO of the first kind whose structures the disk holds, tried in
- * the order FAT12, N88-BASIC, Hu-BASIC, F-BASIC, CP/M. NULL with the
- * image's error: D88_ERR_NO_FS where no known file system is found, or the
- * kind named does not fit the disk (a game's own loader, a blank disk);
+ * the order FAT12, N88-BASIC, Hu-BASIC, F-BASIC (CP/M is not read yet).
+ * NULL with the image's error: D88_ERR_NO_FS where no known file system is
+ * found (a game's own loader, a blank disk), or the kind named does not
+ * fit the disk (its geometry, and the least of its structures);
  * D88_ERR_ARGUMENT for no such disk or kind; D88_ERR_MEMORY; D88_ERR_IO
  * where the file could not be read. The directory is read once, here. */
 D88_API d88_fs* d88_fs_open(d88_image* image, int disk, int kind);
@@ -123,8 +124,9 @@ typedef struct d88_fs_entry {
 } d88_fs_entry;
 
 /* The entries: every file and subdirectory of the disk, each directory's
- * in the order it stores them, a subdirectory's files behind it (deleted
- * entries and the volume label are no entries). 0 for NULL. */
+ * in the order it stores them, a subdirectory's behind all those listed
+ * before them, down to 16 directories deep (deleted entries, the volume
+ * label and "." and ".." are no entries). 0 for NULL. */
 D88_API int d88_fs_count(d88_fs* fs);
 /* Entry `i` into `out`: 1, or 0 with D88_ERR_ARGUMENT for no such one. */
 D88_API int d88_fs_get_entry(d88_fs* fs, int i, d88_fs_entry* out);

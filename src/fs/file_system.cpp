@@ -73,22 +73,22 @@ d88::Error FileSystem::Open(d88::Core& image, int disk, int fsKind) {
   using Reader = Error (*)(FileSystem&, bool);
   // The order in which D88_FS_AUTO tries the kinds: the most telling
   // structures first (a boot sector's parameter block, then the fixed
-  // system track of N88-BASIC, then Hu-BASIC's FAT).
+  // system track of N88-BASIC, Hu-BASIC's FAT, F-BASIC's ID and FAT).
   struct Known {
     int kind;
     Reader open;
   };
   static const Known known[] = {{D88_FS_FAT12, OpenFat12},
                                 {D88_FS_N88, OpenN88},
-                                {D88_FS_HUBASIC, OpenHuBasic}};
+                                {D88_FS_HUBASIC, OpenHuBasic},
+                                {D88_FS_FBASIC, OpenFBasic}};
   for (const Known& each : known) {
     if (fsKind != D88_FS_AUTO && fsKind != each.kind) continue;
     const Error opened = each.open(*this, fsKind == D88_FS_AUTO);
     allocation = nullptr;
     if (opened != Error::NoFs) return opened;
   }
-  if (fsKind == D88_FS_CPM || fsKind == D88_FS_FBASIC || fsKind == D88_FS_AUTO)
-    return Error::NoFs;
+  if (fsKind == D88_FS_CPM || fsKind == D88_FS_AUTO) return Error::NoFs;
   for (const Known& each : known)
     if (each.kind == fsKind) return Error::NoFs;
   return Error::Argument;

@@ -140,6 +140,7 @@ class FileSystem {
 d88::Error OpenFat12(FileSystem& fs, bool strict);
 d88::Error OpenN88(FileSystem& fs, bool strict);
 d88::Error OpenHuBasic(FileSystem& fs, bool strict);
+d88::Error OpenFBasic(FileSystem& fs, bool strict);
 
 }  // namespace fs
 

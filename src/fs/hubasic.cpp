@@ -152,8 +152,11 @@ d88::Error OpenHuBasic(FileSystem& fs, bool strict) {
   if (!fs.ReadRun(run, g.fatSectors, SectorSize, table.fat)) return Error::NoFs;
   // The system's clusters: the first holds the IPL and the FAT, the next
   // the directory, chained as a file's.
-  if (strict && (table.fat[0] != 0x01 || table.fat[1] != 0x8F))
-    return Error::NoFs;
+  // The system's clusters chained as a file's: both where the detection
+  // scores the disk, one of them where Hu-BASIC is asked for.
+  const bool first = table.fat[0] == 0x01;
+  const bool second = table.fat[1] == 0x8F;
+  if (strict ? !(first && second) : !(first || second)) return Error::NoFs;
   uint8_t directory[DirectorySectors * SectorSize];
   for (int32_t s = 0; s < DirectorySectors; ++s)
     run[s] = FileSystem::Logical(g.directorySector + s, g.perTrack);

@@ -123,13 +123,12 @@ d88::Error OpenN88(FileSystem& fs, bool strict) {
                           : !same(taken, 2) ? 2
                                             : -1;
 
-  if (strict) {
-    // The system track's clusters are the DOS's.
-    const int32_t firstSystem =
-        (g.systemCylinder * g.heads + g.systemHead) * g.clustersPerTrack;
-    for (int32_t k = 0; k < g.clustersPerTrack; ++k)
-      if (table.fat[firstSystem + k] != Reserved) return Error::NoFs;
-  }
+  // The system track's clusters are the DOS's: a disk whose FAT does not
+  // say so is no N88-BASIC disk, even when asked for one.
+  const int32_t firstSystem =
+      (g.systemCylinder * g.heads + g.systemHead) * g.clustersPerTrack;
+  for (int32_t k = 0; k < g.clustersPerTrack; ++k)
+    if (table.fat[firstSystem + k] != Reserved) return Error::NoFs;
 
   fs.Begin(D88_FS_N88, SectorSize, &table);
   if (differs >= 0 && !fs.AddFinding(D88_FS_FAT_COPIES_DIFFER, -1, -1,

@@ -34,6 +34,16 @@ Disk HuDisk() {
   return hu.Build().ToDisk(0x00);
 }
 
+Disk FBasicDisk() {
+  FBasicBuilder fm(FBasicFormat::D2);
+  FsFile file;
+  file.name = "A";
+  file.attributes = 0x02;
+  file.data = FileBytes(100, 1);
+  fm.AddFile(file);
+  return fm.Build().ToDisk(0x00);
+}
+
 // A formatted disk of no file system: every byte 0xE5.
 Disk Blank() { return SectorDisk(80, 2, 16, 256, 0xE5).ToDisk(0x00); }
 
@@ -56,7 +66,9 @@ const Case Cases[] = {
     {"N88-BASIC is no FAT12", N88Disk, D88_FS_FAT12, 0, D88_ERR_NO_FS},
     {"Hu-BASIC is no FAT12", HuDisk, D88_FS_FAT12, 0, D88_ERR_NO_FS},
     {"CP/M is not read", N88Disk, D88_FS_CPM, 0, D88_ERR_NO_FS},
-    {"F-BASIC is not read", N88Disk, D88_FS_FBASIC, 0, D88_ERR_NO_FS},
+    {"F-BASIC found", FBasicDisk, D88_FS_AUTO, D88_FS_FBASIC, D88_OK},
+    {"FAT12 is no F-BASIC", FatDisk, D88_FS_FBASIC, 0, D88_ERR_NO_FS},
+    {"F-BASIC is no N88-BASIC", FBasicDisk, D88_FS_N88, 0, D88_ERR_NO_FS},
     {"no such kind", N88Disk, 99, 0, D88_ERR_ARGUMENT},
     {"no such kind below", N88Disk, -1, 0, D88_ERR_ARGUMENT},
 };

@@ -1,7 +1,7 @@
 // Builds disks of the file systems that libd88 reads (FAT12, N88-BASIC,
-// Hu-BASIC), each from the layout tables of docs/file-systems.md written
-// out here on their own, so that a wrong constant in a reader cannot hide
-// behind the same one in its tests. A disk is first a run of logical
+// Hu-BASIC, F-BASIC), each from the layout tables of docs/file-systems.md
+// written out here on their own, so that a wrong constant in a reader cannot
+// hide behind the same one in its tests. A disk is first a run of logical
 // sectors, then laid out as a D88 disk; damage is done with small named
 // helpers on either.
 #ifndef TESTS_SUPPORT_FS_IMAGE_BUILDER_H_
@@ -143,6 +143,28 @@ class HuBuilder {
       systemClusters;
   std::vector<FsFile> files;
   std::vector<bool> directory;
+  std::vector<bool> used;
+};
+
+enum class FBasicFormat { D2, Dd };
+
+class FBasicBuilder {
+ public:
+  explicit FBasicBuilder(FBasicFormat format);
+  int AddFile(FsFile file);
+  SectorDisk Build() const;
+  int ClusterSector(int cluster) const;
+  int Clusters() const { return clusters; }
+  int SectorsPerCluster() const { return 16 / perTrackClusters; }
+  void SetFat(SectorDisk& disk, int cluster, int value) const;
+  const std::vector<int>& ClustersOf(int index) const {
+    return files[index].clusters;
+  }
+
+ private:
+  int tracks, clusters, perTrackClusters;
+  uint8_t id;
+  std::vector<FsFile> files;
   std::vector<bool> used;
 };
 
