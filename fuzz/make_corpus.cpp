@@ -69,6 +69,11 @@ bool WriteFileSystems(const std::string& dir) {
   fm7.AddFile(file);
   fm.AddDisk(Tracks(fm7.Build().ToDisk(0x00), {0, 2, 3, 4}));
   ok = Write(dir, "fs-fbasic.d88", fm) && ok;
+  ImageBuilder cpm;
+  CpmBuilder pc88(CpmFormat::Pc88_2d);
+  pc88.AddFile(file);
+  cpm.AddDisk(Tracks(pc88.Build().ToDisk(0x00), {1, 4, 5}));
+  ok = Write(dir, "fs-cpm.d88", cpm) && ok;
   return ok;
 }
 

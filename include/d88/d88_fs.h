@@ -35,7 +35,7 @@ enum d88_fs_kind {
 
 /* Opens the file system of disk `disk` of `image`: of kind `kind`, or with
  * D88_FS_AUTO of the first kind whose structures the disk holds, tried in
- * the order FAT12, N88-BASIC, Hu-BASIC, F-BASIC (CP/M is not read yet).
+ * the order FAT12, N88-BASIC, Hu-BASIC, F-BASIC, CP/M.
  * NULL with the image's error: D88_ERR_NO_FS where no known file system is
  * found (a game's own loader, a blank disk), or the kind named does not
  * fit the disk (its geometry, and the least of its structures);
@@ -107,7 +107,8 @@ typedef struct d88_fs_entry {
   uint8_t has_addresses; /* 1 where the kind keeps the two below */
   uint8_t has_date;      /* 1 where the kind keeps the date below */
   /* The size in bytes: the entry's byte count where the kind keeps one and
-   * it is set (FAT12; Hu-BASIC's binary and BASIC files), else what its
+   * it is set (FAT12; Hu-BASIC's binary and BASIC files; CP/M's count of
+   * records of 128 bytes), else what its
    * allocation gives, in whole sectors up to the last one its end code
    * names. `size_stored` is 1 in the first case. */
   uint64_t size;

@@ -73,7 +73,8 @@ d88::Error FileSystem::Open(d88::Core& image, int disk, int fsKind) {
   using Reader = Error (*)(FileSystem&, bool);
   // The order in which D88_FS_AUTO tries the kinds: the most telling
   // structures first (a boot sector's parameter block, then the fixed
-  // system track of N88-BASIC, Hu-BASIC's FAT, F-BASIC's ID and FAT).
+  // system track of N88-BASIC, Hu-BASIC's FAT, F-BASIC's ID and FAT, and
+  // last CP/M, which has nothing but its directory to tell it by).
   struct Known {
     int kind;
     Reader open;
@@ -81,17 +82,16 @@ d88::Error FileSystem::Open(d88::Core& image, int disk, int fsKind) {
   static const Known known[] = {{D88_FS_FAT12, OpenFat12},
                                 {D88_FS_N88, OpenN88},
                                 {D88_FS_HUBASIC, OpenHuBasic},
-                                {D88_FS_FBASIC, OpenFBasic}};
+                                {D88_FS_FBASIC, OpenFBasic},
+                                {D88_FS_CPM, OpenCpm}};
   for (const Known& each : known) {
     if (fsKind != D88_FS_AUTO && fsKind != each.kind) continue;
     const Error opened = each.open(*this, fsKind == D88_FS_AUTO);
     allocation = nullptr;
     if (opened != Error::NoFs) return opened;
   }
-  if (fsKind == D88_FS_CPM || fsKind == D88_FS_AUTO) return Error::NoFs;
-  for (const Known& each : known)
-    if (each.kind == fsKind) return Error::NoFs;
-  return Error::Argument;
+  return fsKind >= D88_FS_AUTO && fsKind <= D88_FS_FBASIC ? Error::NoFs
+                                                          : Error::Argument;
 }
 
 void FileSystem::Begin(int fsKind, int32_t sectorBytes,

@@ -141,6 +141,7 @@ d88::Error OpenFat12(FileSystem& fs, bool strict);
 d88::Error OpenN88(FileSystem& fs, bool strict);
 d88::Error OpenHuBasic(FileSystem& fs, bool strict);
 d88::Error OpenFBasic(FileSystem& fs, bool strict);
+d88::Error OpenCpm(FileSystem& fs, bool strict);
 
 }  // namespace fs
 

@@ -77,7 +77,9 @@ void DecodeName(const uint8_t* bytes, int32_t size, Charset set, char* out,
   for (int32_t i = 0; i < size; ++i) {
     const uint8_t b = bytes[i];
     uint32_t point = 0;
-    if (set == Charset::JisX0201) {
+    if (set == Charset::Ascii) {
+      point = b < 0x80 ? b : Replacement;
+    } else if (set == Charset::JisX0201) {
       point = JisX0201(b);
     } else if (Lead(b) && i + 1 < size && Pair(b, bytes[i + 1]) != 0) {
       point = Pair(b, bytes[++i]);

@@ -10,6 +10,7 @@ namespace fs {
 enum class Charset {
   Cp932,     // Shift_JIS as Windows has it (MS-DOS, N88-BASIC)
   JisX0201,  // one byte a character: ASCII with ¥ and ‾, katakana (X1, FM)
+  Ascii,     // CP/M's seven bits
 };
 
 // Decodes the `size` bytes at `bytes` from `set` into `out` (room for

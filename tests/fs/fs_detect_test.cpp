@@ -65,7 +65,7 @@ const Case Cases[] = {
     {"FAT12 is no N88-BASIC", FatDisk, D88_FS_N88, 0, D88_ERR_NO_FS},
     {"N88-BASIC is no FAT12", N88Disk, D88_FS_FAT12, 0, D88_ERR_NO_FS},
     {"Hu-BASIC is no FAT12", HuDisk, D88_FS_FAT12, 0, D88_ERR_NO_FS},
-    {"CP/M is not read", N88Disk, D88_FS_CPM, 0, D88_ERR_NO_FS},
+    {"N88-BASIC is no CP/M", N88Disk, D88_FS_CPM, 0, D88_ERR_NO_FS},
     {"F-BASIC found", FBasicDisk, D88_FS_AUTO, D88_FS_FBASIC, D88_OK},
     {"FAT12 is no F-BASIC", FatDisk, D88_FS_FBASIC, 0, D88_ERR_NO_FS},
     {"F-BASIC is no N88-BASIC", FBasicDisk, D88_FS_N88, 0, D88_ERR_NO_FS},

@@ -1,5 +1,5 @@
 // Builds disks of the file systems that libd88 reads (FAT12, N88-BASIC,
-// Hu-BASIC, F-BASIC), each from the layout tables of docs/file-systems.md
+// Hu-BASIC, F-BASIC, CP/M), each from the layout tables of docs/file-systems.md
 // written out here on their own, so that a wrong constant in a reader cannot
 // hide behind the same one in its tests. A disk is first a run of logical
 // sectors, then laid out as a D88 disk; damage is done with small named
@@ -164,6 +164,30 @@ class FBasicBuilder {
  private:
   int tracks, clusters, perTrackClusters;
   uint8_t id;
+  std::vector<FsFile> files;
+  std::vector<bool> used;
+};
+
+// CP/M: each machine's disk parameters of docs/file-systems.md's table.
+// FsFile::attributes: bit 0 read only, bit 1 system; FsFile::parent is the
+// user number.
+enum class CpmFormat { Pc98_2hd, Mz2500_2dd, Pc88_2d, X1_2d };
+
+class CpmBuilder {
+ public:
+  explicit CpmBuilder(CpmFormat format);
+  int AddFile(FsFile file);
+  SectorDisk Build() const;
+  // The first logical sector of block `block`.
+  int BlockSector(int block) const;
+  int Blocks() const { return blocks; }
+  int FirstFree() const { return directorySectors / 8; }
+  const std::vector<int>& BlocksOf(int index) const {
+    return files[index].clusters;
+  }
+
+ private:
+  int perTrack, tracks, reservedTracks, blocks, directorySectors;
   std::vector<FsFile> files;
   std::vector<bool> used;
 };
