@@ -40,11 +40,13 @@ const Subcommand Subcommands[] = {
     {"hash", TakesJson, 1, 1, "[--json] IMAGE", RunHash},
     {"compare", 0, 2, 2, "IMAGE_A IMAGE_B", RunCompare},
     {"merge", TakesDryRun, 3, -1, "[--dry-run] OUT DUMP DUMP...", RunMerge},
+    {"ls", TakesJson, 1, 1, "[--json] IMAGE", RunLs},
+    {"fsck", 0, 1, 1, "IMAGE", RunFsck},
 };
 
 const char Summary[] =
     "Lists, checks, splits, joins, converts, hashes, compares and merges\n"
-    "D88 floppy-disk images.\n"
+    "D88 floppy-disk images, and lists and checks the disks' files.\n"
     "\n"
     "  list      every disk; --records every record; --json as JSON\n"
     "  check     what is wrong in the image (status 1 when anything)\n"
@@ -56,6 +58,9 @@ const char Summary[] =
     "  compare   the sectors of two images (status 1 when they differ)\n"
     "  merge     several dumps of one disk, sector by sector, into OUT\n"
     "            (status 1 while a sector is in conflict or bad in all)\n"
+    "  ls        each disk's own file system and its files\n"
+    "  fsck      what is wrong in each disk's file system (status 1 when\n"
+    "            anything)\n"
     "\n"
     "Exit status: 0 success, 1 a finding or a difference, 2 a usage or\n"
     "I/O error. See d88(1).\n";

@@ -40,6 +40,13 @@ int RunCompare(const Invocation& invocation);
 // StatusFound while a conflict or a bad sector remains.
 int RunMerge(const Invocation& invocation);
 
+// ls IMAGE: every disk's file system and its files (d88_fs.h), or that it
+// has none.
+int RunLs(const Invocation& invocation);
+// fsck IMAGE: what a check of each disk's file system finds, StatusFound
+// when there is anything.
+int RunFsck(const Invocation& invocation);
+
 }  // namespace d88cmd
 
 #endif  // D88CMD_COMMANDS_H_
