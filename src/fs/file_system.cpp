@@ -273,8 +273,12 @@ d88::Error FileSystem::Read(int32_t i, uint8_t* dest, size_t max, size_t* size,
   for (int32_t s = 0; s < span.count && placed < wanted; ++s) {
     const FileSector& sector = sectors[span.first + s];
     d88_fs_sector id;
+    // Whole sectors straight into the caller's room, the last part through
+    // a sector's own.
+    const bool whole = wanted - placed >= static_cast<uint64_t>(sectorSize);
+    uint8_t* into = whole ? dest + placed : buffer;
     const Verdict verdict =
-        volume.Read(sector.track, sector.r, buffer, sectorSize, &id, &error);
+        volume.Read(sector.track, sector.r, into, sectorSize, &id, &error);
     if (verdict == Verdict::Missing) missing = true;
     if (verdict == Verdict::Failed && report->failed_track < 0) {
       report->failed_track = sector.track;
@@ -286,7 +290,7 @@ d88::Error FileSystem::Read(int32_t i, uint8_t* dest, size_t max, size_t* size,
     }
     uint64_t take = static_cast<uint64_t>(sectorSize);
     if (take > wanted - placed) take = wanted - placed;
-    std::memcpy(dest + placed, buffer, static_cast<size_t>(take));
+    if (!whole) std::memcpy(dest + placed, buffer, static_cast<size_t>(take));
     placed += take;
   }
   if (placed < wanted) {

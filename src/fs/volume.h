@@ -1,5 +1,6 @@
-// A disk as a file system sees it: its records listed once, each sector
-// found by its track and number R, with the dump's verdict on it.
+// A disk as a file system sees it: its records and their data read once,
+// in one pass over the disk, each sector found by its track and number R,
+// with the dump's verdict on it. The reads of files then copy from here.
 #ifndef FS_VOLUME_H_
 #define FS_VOLUME_H_
 
@@ -21,8 +22,9 @@ enum class Verdict {
 
 class Volume {
  public:
-  // Lists the records of every track of `disk` of `core`: Error::Ok, or
-  // why not (no such disk, memory, a failed read of the file).
+  // Lists the records of every track of `disk` of `core` and copies their
+  // data: Error::Ok, or why not (no such disk, memory, a failed read of
+  // the file). A cut file is no failure: its records lack what it lacks.
   d88::Error Load(d88::Core& core, int disk);
 
   // One past the highest track holding a record; 0 for a blank disk.
@@ -37,18 +39,27 @@ class Volume {
   // and its ID in `*id` (track -1 where there is no such record).
   Verdict Judge(int32_t track, int32_t r, int32_t size, d88_fs_sector* id);
   // Reads sector `r` of `track` into `dest`, `size` bytes: what a missing
-  // sector lacks is zeros. Its verdict, as Judge gives it; a read of the
-  // file that failed or came back short leaves its reason in `*error`.
+  // sector lacks is zeros. Its verdict, as Judge gives it; a sector the
+  // file was cut inside leaves Error::Truncated in `*error`.
   Verdict Read(int32_t track, int32_t r, uint8_t* dest, int32_t size,
                d88_fs_sector* id, d88::Error* error);
 
  private:
-  d88::Core* core = nullptr;
+  // Where record i's data lies in `data`, and how much of it the file held.
+  struct Held {
+    size_t at;
+    size_t length;
+    bool twice;  // the track holds its ID again later with other data
+  };
+  static bool SameId(const d88_record& a, const d88_record& b);
+  // Whether records `a` and `b` hold the same data.
+  bool SameData(int32_t a, int32_t b) const;
+
   d88::Array<d88_record> records;
+  d88::Array<Held> held;
+  d88::Array<uint8_t> data;
   int32_t start[d88::MaxTracks + 1] = {};
   int32_t tracks = 0;
-  // A copy of a sector's data, held while another copy is read.
-  d88::Array<uint8_t> scratch;
 };
 
 }  // namespace fs
