@@ -102,6 +102,7 @@ void FileSystem::Begin(int fsKind, int32_t sectorBytes,
   entries.Clear();
   spans.Clear();
   sectors.Clear();
+  verdicts.Clear();
   findings.Clear();
   owners.Clear();
 }
@@ -146,10 +147,10 @@ bool FileSystem::TakeCluster(d88_fs_entry& entry, int32_t index,
   int32_t count = allocation->Sectors(cluster, run);
   if (count > used) count = used;
   for (int32_t i = 0; i < count; ++i) {
-    if (!sectors.Push(run[i])) return false;
     d88_fs_sector id;
     const Verdict verdict =
         volume.Judge(run[i].track, run[i].r, sectorSize, &id);
+    if (!sectors.Push(run[i]) || !verdicts.Push(verdict)) return false;
     if (verdict == Verdict::Fine) continue;
     MarkBad(entry, StateOf(verdict), id);
     const int32_t finding = verdict == Verdict::Missing
@@ -272,13 +273,12 @@ d88::Error FileSystem::Read(int32_t i, uint8_t* dest, size_t max, size_t* size,
   uint64_t placed = 0;
   for (int32_t s = 0; s < span.count && placed < wanted; ++s) {
     const FileSector& sector = sectors[span.first + s];
-    d88_fs_sector id;
     // Whole sectors straight into the caller's room, the last part through
     // a sector's own.
     const bool whole = wanted - placed >= static_cast<uint64_t>(sectorSize);
     uint8_t* into = whole ? dest + placed : buffer;
-    const Verdict verdict =
-        volume.Read(sector.track, sector.r, into, sectorSize, &id, &error);
+    const Verdict verdict = verdicts[span.first + s];
+    volume.Copy(sector.track, sector.r, into, sectorSize, &error);
     if (verdict == Verdict::Missing) missing = true;
     if (verdict == Verdict::Failed && report->failed_track < 0) {
       report->failed_track = sector.track;

@@ -129,6 +129,8 @@ class FileSystem {
   d88::Array<d88_fs_entry> entries;
   d88::Array<Span> spans;
   d88::Array<FileSector> sectors;
+  // Each of those sectors' verdict, judged once at the listing.
+  d88::Array<Verdict> verdicts;
   // The entry that holds each cluster, -1 for none.
   d88::Array<int32_t> owners;
   d88::Array<d88_fs_finding> findings;

@@ -125,6 +125,12 @@ bool Volume::SameData(int32_t a, int32_t b) const {
 Verdict Volume::Read(int32_t track, int32_t r, uint8_t* dest, int32_t size,
                      d88_fs_sector* id, d88::Error* error) {
   const Verdict verdict = Judge(track, r, size, id);
+  Copy(track, r, dest, size, error);
+  return verdict;
+}
+
+size_t Volume::Copy(int32_t track, int32_t r, uint8_t* dest, int32_t size,
+                    d88::Error* error) const {
   const d88_record* found = Find(track, r);
   size_t got = 0;
   if (found != nullptr) {
@@ -137,7 +143,7 @@ Verdict Volume::Read(int32_t track, int32_t r, uint8_t* dest, int32_t size,
       *error = Error::Truncated;
   }
   std::memset(dest + got, 0, static_cast<size_t>(size) - got);
-  return verdict;
+  return got;
 }
 
 }  // namespace fs

@@ -43,6 +43,10 @@ class Volume {
   // file was cut inside leaves Error::Truncated in `*error`.
   Verdict Read(int32_t track, int32_t r, uint8_t* dest, int32_t size,
                d88_fs_sector* id, d88::Error* error);
+  // The same without the verdict, for a sector judged before: its bytes
+  // alone, and how many the disk held of them.
+  size_t Copy(int32_t track, int32_t r, uint8_t* dest, int32_t size,
+              d88::Error* error) const;
 
  private:
   // Where record i's data lies in `data`, and how much of it the file held.
