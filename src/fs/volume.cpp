@@ -138,8 +138,9 @@ size_t Volume::Copy(int32_t track, int32_t r, uint8_t* dest, int32_t size,
     got = own.length < static_cast<size_t>(size) ? own.length
                                                  : static_cast<size_t>(size);
     if (got > 0) std::memcpy(dest, data.Data() + own.at, got);
-    // The file ended inside the record's data.
-    if (own.length < found->length && *error == Error::Ok)
+    // The file ended inside the bytes the sector was to give.
+    if (own.length < found->length && got < static_cast<size_t>(size) &&
+        *error == Error::Ok)
       *error = Error::Truncated;
   }
   std::memset(dest + got, 0, static_cast<size_t>(size) - got);
