@@ -141,14 +141,15 @@ D88_API int d88_fs_find(d88_fs* fs, const char* path);
  * end-of-text mark cut, no header added or dropped), at most `max` of them
  * into `dest`. Returns its size (d88_fs_entry.size); with a `max` below
  * it, the first `max` bytes are placed, and `max` 0 with a NULL `dest`
- * only sizes it. Nothing is ever read outside the disk: a sector missing
- * gives zeros and D88_ERR_NO_SECTOR, an allocation that leads past the
- * disk or round a loop ends there with D88_ERR_NO_SECTOR, a cut file
- * D88_ERR_TRUNCATED; the bytes before that are placed all the same, and
- * the size is still returned. d88_last_report tells, as after a sector
- * read, the first sector read that the dump marks failed and the first it
- * holds twice with other data. 0 with D88_ERR_ARGUMENT for no such entry
- * or a directory. */
+ * only sizes it. Nothing is ever read outside the disk: an allocation
+ * that leads past the disk or round a loop ends there (the entry is
+ * broken), and bytes the entry's count asks for past that end, or of a
+ * sector missing, are zeros with D88_ERR_NO_SECTOR (D88_ERR_TRUNCATED
+ * where the file was cut inside them); the bytes before are placed all
+ * the same, and the size is still returned. d88_last_report tells, as after a
+ * sector read, the first sector read that the dump marks failed and the first
+ * it holds twice with other data. 0 with D88_ERR_ARGUMENT for no such entry or
+ * a directory. */
 D88_API size_t d88_fs_read(d88_fs* fs, int i, void* dest, size_t max);
 
 /* What a check of a file system finds. */
