@@ -196,12 +196,14 @@ expect_c_library_alone() {
 }
 
 # Fails unless man, in the manual's folder $1, opens d88(3) for every
-# function the symbols file lists.
+# function the symbols file lists (d88_fs(3) for those of d88_fs.h).
 expect_function_pages() {
-  local function
+  local function page
   for function in $(listed_symbols); do
-    if [ "$(man -M "$1" -w "$function")" != "$1/man3/d88.3.gz" ]; then
-      echo "man $function does not open d88(3) in $1" >&2
+    page=d88
+    case $function in d88_fs_*) page=d88_fs ;; esac
+    if [ "$(man -M "$1" -w "$function")" != "$1/man3/$page.3.gz" ]; then
+      echo "man $function does not open $page(3) in $1" >&2
       exit 1
     fi
   done

@@ -2,7 +2,7 @@
 # binding, the examples, the page's merge of dumps) includes a header of
 # libd88 other than the installed ones. Run as cmake -DROOT=<source> -P.
 cmake_minimum_required(VERSION 3.16)
-set(public d88.h d88.hpp d88_export.h d88_version.h)
+set(public d88.h d88.hpp d88_export.h d88_fs.h d88_version.h)
 file(GLOB_RECURSE files
   "${ROOT}/src/d88cmd/*" "${ROOT}/python/*" "${ROOT}/examples/*"
   "${ROOT}/src/page/dump_merge.*" "${ROOT}/src/tool/dump_merge.*")

@@ -70,6 +70,7 @@ endif()
 # The public headers alone: the reader's own stay in src/.
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/d88/d88.h
+  ${PROJECT_SOURCE_DIR}/include/d88/d88_fs.h
   ${PROJECT_SOURCE_DIR}/include/d88/d88.hpp
   ${PROJECT_SOURCE_DIR}/include/d88/d88_export.h
   ${PROJECT_BINARY_DIR}/include/d88/d88_version.h

@@ -84,23 +84,26 @@ else()
     list(APPEND d88extract_packages d88-utils:utils)
   endif()
   if(TARGET d88_shared)
-    d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/man3/d88.3
-                           ${CMAKE_INSTALL_MANDIR}/man3 dev)
     # `man d88_open` and every other function of d88.h: a page of one
-    # .so line each, leading to d88(3).
-    set(d88extract_header ${PROJECT_SOURCE_DIR}/include/d88/d88.h)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${d88extract_header})
-    file(READ ${d88extract_header} d88extract_declarations)
-    string(REGEX MATCHALL "D88_API[^(;]*[ *]d88_[a-z_]+\\("
-           d88extract_declarations "${d88extract_declarations}")
-    foreach(declaration IN LISTS d88extract_declarations)
-      string(REGEX REPLACE ".*[ *](d88_[a-z_]+)\\($" "\\1" function
-             "${declaration}")
-      configure_file(${PROJECT_SOURCE_DIR}/cmake/d88_function.3.in
-                     ${PROJECT_BINARY_DIR}/man3/${function}.3 COPYONLY)
-      d88extract_install_doc(${PROJECT_BINARY_DIR}/man3/${function}.3
+    # .so line each, leading to d88(3); those of d88_fs.h lead to d88_fs(3).
+    foreach(d88extract_page d88 d88_fs)
+      d88extract_install_doc(${PROJECT_SOURCE_DIR}/man/man3/${d88extract_page}.3
                              ${CMAKE_INSTALL_MANDIR}/man3 dev)
+      set(d88extract_header
+          ${PROJECT_SOURCE_DIR}/include/d88/${d88extract_page}.h)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                   ${d88extract_header})
+      file(READ ${d88extract_header} d88extract_declarations)
+      string(REGEX MATCHALL "D88_API[^(;]*[ *]d88_[a-z_]+\\("
+             d88extract_declarations "${d88extract_declarations}")
+      foreach(declaration IN LISTS d88extract_declarations)
+        string(REGEX REPLACE ".*[ *](d88_[a-z_]+)\\($" "\\1" function
+               "${declaration}")
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/d88_function.3.in
+                       ${PROJECT_BINARY_DIR}/man3/${function}.3 @ONLY)
+        d88extract_install_doc(${PROJECT_BINARY_DIR}/man3/${function}.3
+                               ${CMAKE_INSTALL_MANDIR}/man3 dev)
+      endforeach()
     endforeach()
     list(APPEND d88extract_packages libd88-1:runtime libd88-dev:dev
                 python3-d88:python)

@@ -1,8 +1,11 @@
 // Writes the fuzzer's seed corpus into a directory: valid images of each
 // kind and of all kinds together, and a few damaged ones.
 #include <cstdio>
+#include <iterator>
+#include <set>
 #include <string>
 
+#include "fs_image_builder.h"
 #include "image_builder.h"
 #ifdef D88EXTRACT_HAVE_ARCHIVES
 #include "archive_builder.h"
@@ -17,6 +20,61 @@ bool Write(const std::string& dir, const char* name, const ImageBuilder& b,
   std::vector<uint8_t> bytes = b.Build();
   if (cutTo != 0) ShrinkSize(bytes, cutTo);
   return WriteFile(dir + "/" + name, bytes);
+}
+
+// Keeps only the tracks of `disk` named in `kept`: a small seed for the
+// file systems' target, whose disks are large.
+Disk Tracks(Disk disk, const std::set<int>& kept) {
+  for (auto at = disk.tracks.begin(); at != disk.tracks.end();)
+    at = kept.count(at->first) != 0 ? std::next(at) : disk.tracks.erase(at);
+  return disk;
+}
+
+// Disks of each file system the library reads, with a file, a directory
+// and a loop in a chain, cut down to their tables' tracks and a file's.
+bool WriteFileSystems(const std::string& dir) {
+  FsFile file;
+  file.name = "FILE";
+  file.extension = "BIN";
+  file.attributes = 0x01;
+  file.data.assign(3000, 0x5A);
+  bool ok = true;
+  ImageBuilder fat;
+  FatBuilder fat12(FatFormat::Pc98_2hd);
+  const int sub = fat12.AddDirectory("DIR");
+  fat12.AddFile(file);
+  file.parent = sub;
+  fat12.AddFile(file);
+  file.parent = -1;
+  SectorDisk fatLayout = fat12.Build();
+  fat12.SetFat(fatLayout, 0, fat12.ClustersOf(1)[1], fat12.ClustersOf(1)[0]);
+  fat.AddDisk(Tracks(fatLayout.ToDisk(0x20), {0, 1, 2}));
+  ok = Write(dir, "fs-fat12.d88", fat) && ok;
+  ImageBuilder n88;
+  N88Builder basic(N88Format::D2);
+  basic.AddFile(file);
+  n88.AddDisk(Tracks(basic.Build().ToDisk(0x00), {0, 1, 37}));
+  ok = Write(dir, "fs-n88.d88", n88) && ok;
+  ImageBuilder hu;
+  HuBuilder x1(HuFormat::D2);
+  const int hudir = x1.AddDirectory("DIR");
+  x1.AddFile(file);
+  file.parent = hudir;
+  x1.AddFile(file);
+  hu.AddDisk(Tracks(x1.Build().ToDisk(0x00), {0, 1, 2, 3, 4}));
+  ok = Write(dir, "fs-hubasic.d88", hu) && ok;
+  ImageBuilder fm;
+  FBasicBuilder fm7(FBasicFormat::D2);
+  file.parent = -1;
+  fm7.AddFile(file);
+  fm.AddDisk(Tracks(fm7.Build().ToDisk(0x00), {0, 2, 3, 4}));
+  ok = Write(dir, "fs-fbasic.d88", fm) && ok;
+  ImageBuilder cpm;
+  CpmBuilder pc88(CpmFormat::Pc88_2d);
+  pc88.AddFile(file);
+  cpm.AddDisk(Tracks(pc88.Build().ToDisk(0x00), {1, 4, 5}));
+  ok = Write(dir, "fs-cpm.d88", cpm) && ok;
+  return ok;
 }
 
 }  // namespace
@@ -81,6 +139,8 @@ int main(int argc, char** argv) {
   copy.data[0] ^= 0xFF;
   dumped.tracks[52].push_back(copy);
   ok = Write(dir, "statuses.d88", statuses) && ok;
+
+  ok = WriteFileSystems(dir) && ok;
 
 #ifdef D88EXTRACT_HAVE_ARCHIVES
   // Small archives of the images, for the whole tool's target.

@@ -95,7 +95,8 @@ expect_library_exports() {
 # alone.
 expect_public_headers() {
   local headers public
-  public='./d88/d88.h ./d88/d88.hpp ./d88/d88_export.h ./d88/d88_version.h '
+  public='./d88/d88.h ./d88/d88.hpp ./d88/d88_export.h ./d88/d88_fs.h '
+  public+='./d88/d88_version.h '
   headers=$(cd "$1/include" && find . ! -type d | sort | tr '\n' ' ')
   if [ "$headers" != "$public" ]; then
     echo "$1/include holds other files than the public headers: $headers" >&2

@@ -13,8 +13,8 @@ job_manual() {
     echo "$lint" >&2
     exit 1
   fi
-  lint=$(groff -k -man -Tutf8 -ww -z man/man3/d88.3 2>&1
-    mandoc -T lint -W warning man/man3/d88.3 2>&1 || true)
+  lint=$(groff -k -man -Tutf8 -ww -z man/man3/d88.3 man/man3/d88_fs.3 2>&1
+    mandoc -T lint -W warning man/man3/d88.3 man/man3/d88_fs.3 2>&1 || true)
   if [ -n "$lint" ]; then
     echo "$lint" >&2
     exit 1

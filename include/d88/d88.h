@@ -76,9 +76,12 @@ enum d88_error_code {
   D88_ERR_TRUNCATED, /* the file ends inside what was needed (a cut file);
                         the call still returns what it got */
   D88_ERR_MEMORY,    /* memory could not be had */
-  D88_ERR_GEOMETRY   /* the disk's sectors do not fit the layout asked for
+  D88_ERR_GEOMETRY,  /* the disk's sectors do not fit the layout asked for
                         (a raw image's): d88_error_sector names the first
                         sector at fault, where there is one */
+  D88_ERR_NO_FS,     /* no known file system on the disk, or not the kind
+                        asked for (d88_fs.h) */
+  D88_ERR_NO_FILE    /* no file of that name (d88_fs.h) */
 };
 
 /* The code of the latest call on `image`: D88_OK, or an enum

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "d88/d88.h"
+#include "d88/d88_fs.h"
 
 namespace d88 {
 
@@ -219,6 +220,80 @@ class Image {
   }
 
   d88_image* handle_;
+};
+
+// Owns one d88_fs handle: the file system of a disk of an Image
+// (d88_fs.h); move-only. It must be destroyed before its Image, and reads
+// leave their reason in the Image's Error().
+//
+//   d88::FileSystem fs = d88::FileSystem::Open(image, 0);
+//   for (const d88_fs_entry& entry : fs.Entries())
+//     std::vector<uint8_t> bytes = fs.Read(...);
+class FileSystem {
+ public:
+  FileSystem() noexcept : handle_(NULL) {}
+  // Takes ownership of `handle` (NULL for none).
+  explicit FileSystem(d88_fs* handle) noexcept : handle_(handle) {}
+  ~FileSystem() { d88_fs_close(handle_); }
+  FileSystem(FileSystem&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = NULL;
+  }
+  FileSystem& operator=(FileSystem&& other) noexcept {
+    if (this != &other) {
+      d88_fs_close(handle_);
+      handle_ = other.handle_;
+      other.handle_ = NULL;
+    }
+    return *this;
+  }
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  // d88_fs_open: an empty FileSystem, with the Image's error, where the
+  // disk holds none (D88_ERR_NO_FS) or not the kind asked for.
+  static FileSystem Open(const Image& image, int disk, int kind = D88_FS_AUTO) {
+    return FileSystem(d88_fs_open(image.get(), disk, kind));
+  }
+
+  explicit operator bool() const noexcept { return handle_ != NULL; }
+  d88_fs* get() const noexcept { return handle_; }
+  int Kind() const { return d88_fs_kind(handle_); }
+
+  // Every entry, in d88_fs_count's order.
+  std::vector<d88_fs_entry> Entries() const {
+    std::vector<d88_fs_entry> entries;
+    const int count = d88_fs_count(handle_);
+    for (int i = 0; i < count; ++i) {
+      d88_fs_entry entry;
+      if (d88_fs_get_entry(handle_, i, &entry) == 0) break;
+      entries.push_back(entry);
+    }
+    return entries;
+  }
+  // The index of the entry at `path` (d88_fs_find), or -1.
+  int Find(const char* path) const { return d88_fs_find(handle_, path); }
+  // Entry `i`'s bytes (d88_fs_read): empty for a directory or no entry; a
+  // missing sector reads as zeros, with D88_ERR_NO_SECTOR on the Image.
+  std::vector<uint8_t> Read(int i) const {
+    std::vector<uint8_t> bytes(d88_fs_read(handle_, i, NULL, 0));
+    if (!bytes.empty() &&
+        d88_fs_read(handle_, i, &bytes[0], bytes.size()) != bytes.size())
+      bytes.clear();
+    return bytes;
+  }
+  // What a check of the file system finds (d88_fs_check).
+  std::vector<d88_fs_finding> Check() const {
+    const int count = d88_fs_check(handle_, NULL, 0);
+    std::vector<d88_fs_finding> findings(count > 0 ? count : 0);
+    if (count > 0) {
+      const int listed = d88_fs_check(handle_, &findings[0], count);
+      findings.resize(listed >= 0 && listed < count ? listed : count);
+    }
+    return findings;
+  }
+
+ private:
+  d88_fs* handle_;
 };
 
 }  // namespace d88

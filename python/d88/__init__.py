@@ -32,6 +32,14 @@ image as it was:
     image.write_sector(disk, 0, 0, 0, 1, 1, boot_sector)
     image.save("blank.d88")
 
+The files that a disk's own DOS keeps (N88-BASIC, Hu-BASIC, FAT12, CP/M,
+F-BASIC) are read through image.fs(disk), each entry with its state:
+
+    with image.fs(0) as fs:
+        for entry in fs:
+            if entry.type != d88.FileType.DIRECTORY:
+                data = fs.read(entry)
+
 An Image may be shared by threads: each call into the library holds the
 image's lock. A Disk reads through the image it came from.
 """
@@ -39,6 +47,8 @@ from __future__ import annotations
 
 from . import _native
 from ._errors import Error, ErrorCode, GeometryError, RangeError
+from ._fs import (BadSector, Entry, FileFlag, FileState, FileSystem,
+                  FileType, FsFinding, FsFindingKind, FsKind)
 from ._image import Disk, Image, new, open, open_bytes
 from ._merge import MergedSector, MergeReport, MergeWhat, merge
 from ._native import lib as _lib
@@ -58,6 +68,8 @@ from ._results import (_NO_REPORT, _data_format,  # noqa: F401
 __all__ = ["open", "open_bytes", "new", "merge", "Image", "Disk", "Record",
            "Finding", "FindingKind", "Report", "Error", "ErrorCode",
            "GeometryError", "RangeError", "MergeWhat", "MergedSector",
+           "FileSystem", "Entry", "BadSector", "FsFinding", "FsFindingKind",
+           "FsKind", "FileType", "FileState", "FileFlag",
            "MergeReport", "MAX_TRACKS", "RAW_SIZES",
            "version_number", "__version__"]
 

@@ -18,6 +18,8 @@ class ErrorCode(enum.IntEnum):
     TRUNCATED = 4
     MEMORY = 5
     GEOMETRY = 6
+    NO_FS = 7
+    NO_FILE = 8
 
 
 class Error(Exception):

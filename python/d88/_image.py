@@ -10,6 +10,7 @@ from typing import Any, Iterator, List, Optional, Tuple, Union
 from . import _native
 from ._arguments import _index
 from ._errors import Error, _known
+from ._fs import FileSystem, FsKind, _open_fs
 from ._native import DISK_HEADER_SIZE, MAX_TRACKS
 from ._native import lib as _lib
 from ._reads import _Reads
@@ -67,6 +68,10 @@ class Disk:
     def find_sector(self, c: int, h: int, r: int) -> Optional[Record]:
         """See Image.find_sector."""
         return self.image.find_sector(self.index, c, h, r)
+
+    def fs(self, kind: int = FsKind.AUTO) -> FileSystem:
+        """See Image.fs."""
+        return self.image.fs(self.index, kind)
 
 
 class Image(_Reads, _Writes):
@@ -172,6 +177,12 @@ class Image(_Reads, _Writes):
                 raise self._failure(handle)
             self._disk_count = _lib.d88_disk_count(handle)
             return copied
+
+    def fs(self, disk: int, kind: int = FsKind.AUTO) -> FileSystem:
+        """The file system of disk `disk`: of `kind`, or with FsKind.AUTO
+        whichever the disk holds. d88.Error with ErrorCode.NO_FS where there
+        is none (or not the kind asked for)."""
+        return _open_fs(self, disk, kind)
 
     def check(self) -> List[Finding]:
         """What a check of every disk, track and record finds."""

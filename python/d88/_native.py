@@ -100,6 +100,45 @@ class TrackFormat(ctypes.Structure):
                 ("skew", ctypes.c_int), ("first", ctypes.c_int)]
 
 
+class FsSector(ctypes.Structure):
+    _fields_ = [("track", ctypes.c_int32), ("c", ctypes.c_uint8),
+                ("h", ctypes.c_uint8), ("r", ctypes.c_uint8),
+                ("n", ctypes.c_uint8)]
+
+
+# The limits of d88_fs.h: D88_FS_NAME_BYTES, D88_FS_NAME_SIZE and
+# D88_FS_BAD_SECTORS.
+FS_NAME_BYTES = 16
+FS_NAME_SIZE = 52
+FS_BAD_SECTORS = 8
+
+
+class FsEntry(ctypes.Structure):
+    _fields_ = [("name_bytes", ctypes.c_uint8 * FS_NAME_BYTES),
+                ("name_length", ctypes.c_int32),
+                ("name", ctypes.c_char * FS_NAME_SIZE),
+                ("extension", ctypes.c_char * FS_NAME_SIZE),
+                ("type", ctypes.c_int32), ("flags", ctypes.c_int32),
+                ("stored", ctypes.c_uint8), ("stored2", ctypes.c_uint8),
+                ("has_addresses", ctypes.c_uint8),
+                ("has_date", ctypes.c_uint8), ("size", ctypes.c_uint64),
+                ("size_stored", ctypes.c_int32),
+                ("load_address", ctypes.c_uint32),
+                ("exec_address", ctypes.c_uint32),
+                ("year", ctypes.c_int32), ("month", ctypes.c_int32),
+                ("day", ctypes.c_int32), ("hour", ctypes.c_int32),
+                ("minute", ctypes.c_int32), ("second", ctypes.c_int32),
+                ("user", ctypes.c_int32), ("parent", ctypes.c_int32),
+                ("state", ctypes.c_int32), ("bad_count", ctypes.c_int32),
+                ("bad", FsSector * FS_BAD_SECTORS)]
+
+
+class FsFinding(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int32), ("entry", ctypes.c_int32),
+                ("cluster", ctypes.c_int32), ("value", ctypes.c_uint32),
+                ("sector", FsSector)]
+
+
 lib, library = _load()
 
 # d88_disk_content's sink: (bytes, size, context).
@@ -177,6 +216,16 @@ _PROTOTYPES = [
     ("d88_record_header", _int, [_handle, _record_p, ctypes.c_char_p]),
     ("d88_set_record_reserved", _int,
      [_handle, _record_p, ctypes.c_char_p]),
+    ("d88_fs_open", _handle, [_handle, _int, _int]),
+    ("d88_fs_kind", _int, [_handle]),
+    ("d88_fs_kind_name", ctypes.c_char_p, [_int]),
+    ("d88_fs_close", None, [_handle]),
+    ("d88_fs_count", _int, [_handle]),
+    ("d88_fs_get_entry", _int, [_handle, _int, ctypes.POINTER(FsEntry)]),
+    ("d88_fs_find", _int, [_handle, ctypes.c_char_p]),
+    ("d88_fs_read", _size, [_handle, _int, ctypes.c_void_p, _size]),
+    ("d88_fs_check", _int, [_handle, ctypes.POINTER(FsFinding), _int]),
+    ("d88_fs_finding_text", ctypes.c_char_p, [_int]),
 ]
 for _name, _result, _args in _PROTOTYPES:
     try:

@@ -25,6 +25,8 @@ enum class Error : int {
   Truncated = D88_ERR_TRUNCATED,
   Memory = D88_ERR_MEMORY,
   Geometry = D88_ERR_GEOMETRY,
+  NoFs = D88_ERR_NO_FS,
+  NoFile = D88_ERR_NO_FILE,
 };
 
 // A track's records as the walk finds them, and why the walk ended.
@@ -67,6 +69,9 @@ class Core {
   bool Truncated() const { return reader.Truncated(); }
   // The dump's report on the latest ReadSector or ReadSectors.
   const d88_report& LastReport() const { return report; }
+  // Leaves `kept` as the report of the latest read: the file systems' reads
+  // of a file (src/fs), which read it sector by sector.
+  void SetLastReport(const d88_report& kept) { report = kept; }
   // The sector the latest operation's failure lies in: false for none.
   bool FaultSector(d88_record* out) const;
 

@@ -43,6 +43,10 @@ const char* d88_error_text(int code) {
       return "out of memory";
     case D88_ERR_GEOMETRY:
       return "the disk does not have the layout asked for";
+    case D88_ERR_NO_FS:
+      return "no known file system on the disk";
+    case D88_ERR_NO_FILE:
+      return "no such file";
   }
   return "unknown error";
 }

@@ -3,6 +3,7 @@
 #include "d88cmd/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "d88/d88.h"
@@ -18,7 +19,9 @@ enum Option {
   TakesRecords = 1,
   TakesJson = 2,
   TakesForce = 4,
-  TakesDryRun = 8
+  TakesDryRun = 8,
+  TakesDisk = 16,  // --disk N
+  TakesOut = 32    // -o DIR
 };
 
 struct Subcommand {
@@ -40,11 +43,16 @@ const Subcommand Subcommands[] = {
     {"hash", TakesJson, 1, 1, "[--json] IMAGE", RunHash},
     {"compare", 0, 2, 2, "IMAGE_A IMAGE_B", RunCompare},
     {"merge", TakesDryRun, 3, -1, "[--dry-run] OUT DUMP DUMP...", RunMerge},
+    {"ls", TakesJson, 1, 1, "[--json] IMAGE", RunLs},
+    {"fsck", 0, 1, 1, "IMAGE", RunFsck},
+    {"get", TakesDisk | TakesOut | TakesForce, 1, -1,
+     "[--disk N] [-o DIR] [--force] IMAGE [NAME|PATTERN...]", RunGet},
 };
 
 const char Summary[] =
     "Lists, checks, splits, joins, converts, hashes, compares and merges\n"
-    "D88 floppy-disk images.\n"
+    "D88 floppy-disk images, and lists, checks and copies out the disks'\n"
+    "files.\n"
     "\n"
     "  list      every disk; --records every record; --json as JSON\n"
     "  check     what is wrong in the image (status 1 when anything)\n"
@@ -56,6 +64,11 @@ const char Summary[] =
     "  compare   the sectors of two images (status 1 when they differ)\n"
     "  merge     several dumps of one disk, sector by sector, into OUT\n"
     "            (status 1 while a sector is in conflict or bad in all)\n"
+    "  ls        each disk's own file system and its files\n"
+    "  fsck      what is wrong in each disk's file system (status 1 when\n"
+    "            anything)\n"
+    "  get       the files of a disk (all, or those named; * and ? match)\n"
+    "            into the working directory or -o DIR\n"
     "\n"
     "Exit status: 0 success, 1 a finding or a difference, 2 a usage or\n"
     "I/O error. See d88(1).\n";
@@ -96,6 +109,32 @@ bool Parse(const Subcommand& command, int argc, char** argv,
     if (std::strcmp(arg, "--") == 0) {
       options = false;
       taken = true;
+    }
+    // The options that take a value: the next argument.
+    const bool disk =
+        std::strcmp(arg, "--disk") == 0 && (command.options & TakesDisk) != 0;
+    const bool out =
+        std::strcmp(arg, "-o") == 0 && (command.options & TakesOut) != 0;
+    if (disk || out) {
+      if (i + 1 >= argc) {
+        UsageError("%s: option '%s' needs a value", command.name, arg);
+        return false;
+      }
+      const char* value = argv[++i];
+      if (out) {
+        invocation->out = value;
+        continue;
+      }
+      char* end = nullptr;
+      const long number = std::strtol(value, &end, 10);
+      if (end == value || *end != '\0' || number < 1 ||
+          number > D88_MAX_DISKS) {
+        UsageError("%s: --disk takes a disk number from 1 to %d, not '%s'",
+                   command.name, D88_MAX_DISKS, value);
+        return false;
+      }
+      invocation->disk = static_cast<int>(number);
+      continue;
     }
     for (const auto& option : known) {
       if (std::strcmp(arg, option.name) == 0 &&

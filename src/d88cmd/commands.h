@@ -10,10 +10,12 @@ namespace d88cmd {
 
 // What the command line gave a subcommand: its options and its operands.
 struct Invocation {
-  bool records = false;  // --records
-  bool json = false;     // --json
-  bool force = false;    // --force
-  bool dryRun = false;   // --dry-run
+  bool records = false;       // --records
+  bool json = false;          // --json
+  bool force = false;         // --force
+  bool dryRun = false;        // --dry-run
+  int disk = 0;               // --disk N: N (from 1), 0 when not given
+  const char* out = nullptr;  // -o DIR
   std::vector<const char*> operands;
 };
 
@@ -39,6 +41,18 @@ int RunCompare(const Invocation& invocation);
 // written with `dryRun`), each sector mended, in conflict or bad told;
 // StatusFound while a conflict or a bad sector remains.
 int RunMerge(const Invocation& invocation);
+
+// ls IMAGE: every disk's file system and its files (d88_fs.h), or that it
+// has none.
+int RunLs(const Invocation& invocation);
+// fsck IMAGE: what a check of each disk's file system finds, StatusFound
+// when there is anything.
+int RunFsck(const Invocation& invocation);
+// get IMAGE [NAME|PATTERN...]: the files of the disk's file system (all, or
+// those named) written under `out` (the working directory when null), none
+// where one of the names is taken unless `force`; StatusFound when a file
+// read a sector the dump failed or its allocation is broken.
+int RunGet(const Invocation& invocation);
 
 }  // namespace d88cmd
 

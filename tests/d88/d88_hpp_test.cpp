@@ -158,6 +158,40 @@ void BuiltAndPatched() {
   EXPECT(image.RecordHeader(none).empty());
 }
 
+// A FAT12 disk of 1.44 MB laid out here: its parameter block, the FAT's
+// media byte, one file of 3 bytes in cluster 2; and a blank disk of none.
+void FileSystems() {
+  Bytes raw(1474560, 0);
+  const uint8_t block[] = {0xEB, 0x3C, 0x90, 'D',  '8',  '8',  'T',
+                           'E',  'S',  'T',  ' ',  0x00, 0x02, 1,
+                           1,    0,    2,    0xE0, 0,    0x40, 0x0B,
+                           0xF0, 9,    0,    18,   0,    2,    0};
+  std::memcpy(&raw[0], block, sizeof block);
+  const uint8_t fat[] = {0xF0, 0xFF, 0xFF, 0xFF, 0x0F};
+  std::memcpy(&raw[512], fat, sizeof fat);
+  std::memcpy(&raw[512 * 10], fat, sizeof fat);
+  const char entry[] = "HELLO   TXT";
+  std::memcpy(&raw[512 * 19], entry, 11);
+  raw[512 * 19 + 0x1A] = 2;
+  raw[512 * 19 + 0x1C] = 3;
+  std::memcpy(&raw[512 * 33], "hi\n", 3);
+  d88::Image image = d88::Image::New();
+  EXPECT(image.AddRawDisk(raw, "FAT") == 0);
+  EXPECT(image.AddRawDisk(Bytes(1474560, 0), "BLANK") == 1);
+  d88::FileSystem fs = d88::FileSystem::Open(image, 0);
+  EXPECT(fs && fs.Kind() == D88_FS_FAT12);
+  const std::vector<d88_fs_entry> entries = fs.Entries();
+  EXPECT(entries.size() == 1 && std::strcmp(entries[0].name, "HELLO") == 0 &&
+         entries[0].size == 3 && entries[0].state == D88_FS_COMPLETE);
+  const int found = fs.Find("hello.txt");
+  EXPECT(found == 0 && fs.Read(found) == Bytes({'h', 'i', '\n'}));
+  EXPECT(fs.Find("NONE") == -1 && image.Error() == D88_ERR_NO_FILE);
+  EXPECT(fs.Check().empty());
+  d88::FileSystem moved = std::move(fs);
+  EXPECT(moved && !fs);
+  EXPECT(!d88::FileSystem::Open(image, 1) && image.Error() == D88_ERR_NO_FS);
+}
+
 void NoHandle() {
   d88::Image none;
   EXPECT(none.AddDisk(NULL, 0, false) == -1);
@@ -177,6 +211,7 @@ int main(int argc, char** argv) {
   MadeEditedAndSaved(argv[1]);
   RawImages();
   BuiltAndPatched();
+  FileSystems();
   NoHandle();
   if (failures) std::fprintf(stderr, "%d failed\n", failures);
   return failures ? 1 : 0;
