@@ -88,8 +88,8 @@ size_t ScanReadRecord(const char* path) {
   return total;
 }
 
-// Every file of every disk listed and read.
-size_t ReadEveryFile(const char* path) {
+// Every file of every disk listed, and read unless `listOnly`.
+size_t ReadEveryFile(const char* path, bool listOnly) {
   d88_image* image = d88_open(path);
   size_t total = 0;
   for (int disk = 0; disk < d88_disk_count(image); ++disk) {
@@ -97,7 +97,7 @@ size_t ReadEveryFile(const char* path) {
     for (int i = 0; i < d88_fs_count(fs); ++i) {
       d88_fs_entry entry;
       d88_fs_get_entry(fs, i, &entry);
-      total += d88_fs_read(fs, i, room.data(), room.size());
+      if (!listOnly) total += d88_fs_read(fs, i, room.data(), room.size());
     }
     d88_fs_close(fs);
   }
@@ -116,11 +116,14 @@ double MedianOf(benchmark::State& state, Run run, size_t* total) {
   return Median(times);
 }
 
+// Argument 1: the file systems opened and listed, no file read, to tell
+// the listing's share from the reads'.
 void BM_FsReadEveryFile(benchmark::State& state) {
   const std::string path = Full().path.string();
+  const bool listOnly = state.range(0) != 0;
   size_t total = 0;
   const double files = MedianOf(
-      state, [&] { return ReadEveryFile(path.c_str()); }, &total);
+      state, [&] { return ReadEveryFile(path.c_str(), listOnly); }, &total);
   std::vector<double> scans;
   for (int i = 0; i < 10; ++i) {
     const Clock::time_point start = Clock::now();
@@ -131,7 +134,11 @@ void BM_FsReadEveryFile(benchmark::State& state) {
   state.counters["scan_ms"] = Median(scans) * 1e3;
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
-BENCHMARK(BM_FsReadEveryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FsReadEveryFile)
+    ->ArgName("list_only")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

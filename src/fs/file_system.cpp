@@ -111,6 +111,7 @@ bool FileSystem::ReadRun(const FileSector* run, int32_t count, int32_t size,
                          uint8_t* dest) {
   bool whole = true;
   Error error = Error::Ok;
+  volume.Forget();
   for (int32_t i = 0; i < count; ++i) {
     d88_fs_sector id;
     const Verdict verdict =
@@ -267,6 +268,7 @@ d88::Error FileSystem::Read(int32_t i, uint8_t* dest, size_t max, size_t* size,
   const uint64_t total = entry.size;
   *size = static_cast<size_t>(total);
   const uint64_t wanted = max < total ? max : total;
+  volume.Forget();
   uint8_t buffer[1024];
   Error error = Error::Ok;
   bool missing = false;

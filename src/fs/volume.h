@@ -1,6 +1,8 @@
-// A disk as a file system sees it: its records and their data read once,
-// in one pass over the disk, each sector found by its track and number R,
-// with the dump's verdict on it. The reads of files then copy from here.
+// A disk as a file system sees it: its records listed once, in one pass
+// over the disk, each sector found by its track and number R, with the
+// dump's verdict on it. The reads of files copy each sector's data in place
+// from the image (its bytes in memory, or its read window), as a record
+// read does, so that a disk's bytes are copied once, into the caller's room.
 #ifndef FS_VOLUME_H_
 #define FS_VOLUME_H_
 
@@ -22,9 +24,10 @@ enum class Verdict {
 
 class Volume {
  public:
-  // Lists the records of every track of `disk` of `core` and copies their
-  // data: Error::Ok, or why not (no such disk, memory, a failed read of
-  // the file). A cut file is no failure: its records lack what it lacks.
+  // Lists the records of every track of `disk` of `core`, which must
+  // outlive the volume: Error::Ok, or why not (no such disk, memory, a
+  // failed read of the file). A cut file is no failure: its records lack
+  // what it lacks.
   d88::Error Load(d88::Core& core, int disk);
 
   // One past the highest track holding a record; 0 for a blank disk.
@@ -43,26 +46,48 @@ class Volume {
   // file was cut inside leaves Error::Truncated in `*error`.
   Verdict Read(int32_t track, int32_t r, uint8_t* dest, int32_t size,
                d88_fs_sector* id, d88::Error* error);
+  // Drops the pointer into the image's bytes kept for the last track read:
+  // to be called before other reads of the image may move its window.
+  void Forget() const { cachedTrack = -1; }
   // The same without the verdict, for a sector judged before: its bytes
-  // alone, and how many the disk held of them.
+  // alone, and how many the disk held of them. A failed read of the file
+  // leaves Error::Io in `*error`.
   size_t Copy(int32_t track, int32_t r, uint8_t* dest, int32_t size,
               d88::Error* error) const;
 
  private:
-  // Where record i's data lies in `data`, and how much of it the file held.
+  // How much of record i's data the file held.
   struct Held {
-    size_t at;
     size_t length;
     bool twice;  // the track holds its ID again later with other data
   };
+  // How much of `record`'s data the file holds, in `*length`: Error::Ok,
+  // or Error::Io for a failed read of the file.
+  d88::Error HeldLength(const d88_record& record, size_t* length) const;
+  // The verdicts of the records of `track`, the last listed: Error::Ok, or
+  // why not (memory, a failed read of the file).
+  d88::Error JudgeTrack(int32_t track);
   static bool SameId(const d88_record& a, const d88_record& b);
-  // Whether records `a` and `b` hold the same data.
-  bool SameData(int32_t a, int32_t b) const;
+  // Whether records `a` and `b` hold the same data, in `*same`: Error::Ok,
+  // or why they could not be compared (memory, a failed read).
+  d88::Error SameData(int32_t a, int32_t b, bool* same);
 
+  d88::Core* core = nullptr;
   d88::Array<d88_record> records;
   d88::Array<Held> held;
-  d88::Array<uint8_t> data;
+  // One record's data, kept while the other's is read to compare them.
+  d88::Array<uint8_t> kept;
   int32_t start[d88::MaxTracks + 1] = {};
+  // Whether track t holds records numbered 1, 2, 3 ... in file order.
+  bool ordered[d88::MaxTracks] = {};
+  // Whether track t's records lie back to back, their data whole, so that
+  // its data is read as one span.
+  bool contiguous[d88::MaxTracks] = {};
+  // The start of the span of `track`'s first record's data in the image's
+  // bytes or window, kept until Forget (nullptr where it is not one span).
+  const uint8_t* TrackData(int32_t track) const;
+  mutable int32_t cachedTrack = -1;
+  mutable const uint8_t* cachedBase = nullptr;
   int32_t tracks = 0;
 };
 
