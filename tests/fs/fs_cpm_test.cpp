@@ -2,40 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "fs_test_support.h"
 
 namespace d88test {
 namespace {
 
+// A file of user `user` (FsFile's parent field on CP/M).
 FsFile File(const std::string& name, const std::string& extension, size_t size,
             uint32_t seed, int user = 0) {
-  FsFile file;
-  file.name = name;
-  file.extension = extension;
-  file.data = FileBytes(size, seed);
-  file.parent = user;
-  return file;
+  return MakeFile(name, extension, 0x00, size, seed, user);
 }
 
 // CP/M counts records of 128 bytes: the rest of the last one is as the
 // format left it.
 std::vector<uint8_t> Records(std::vector<uint8_t> data) {
-  data.resize((data.size() + 127) / 128 * 128, 0xE5);
-  return data;
+  return Padded(std::move(data), 128, 0xE5);
 }
 
-Built Plain(const SectorDisk& layout) {
-  Built built;
-  built.disk = layout.ToDisk(0x00);
-  return built;
-}
-
-struct Case {
-  const char* what;
-  CpmFormat format;
-  Built (*build)(CpmFormat);
-};
+using Case = FormatCase<CpmFormat>;
 
 Built Several(CpmFormat f) {
   CpmBuilder cpm(f);
@@ -120,10 +106,7 @@ TEST_P(CpmCase, ReadsWhatTheBuilderWrote) {
   ExpectRead(GetParam().build(GetParam().format), D88_FS_CPM);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, CpmCase, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Disks, CpmCase, testing::ValuesIn(Cases), CaseName());
 
 TEST(Cpm, KeepsUsersAndAttributes) {
   CpmBuilder cpm(CpmFormat::Pc88_2d);

@@ -7,21 +7,14 @@
 namespace d88test {
 namespace {
 
+// A file with its archive bit set, as MS-DOS leaves a file it wrote.
 FsFile File(const std::string& name, const std::string& extension, size_t size,
             uint32_t seed, int parent = -1) {
-  FsFile file;
-  file.name = name;
-  file.extension = extension;
-  file.data = FileBytes(size, seed);
-  file.attributes = 0x20;
-  file.parent = parent;
-  return file;
+  return MakeFile(name, extension, 0x20, size, seed, parent);
 }
 
 Built Finish(const FatBuilder&, const SectorDisk& layout) {
-  Built built;
-  built.disk = layout.ToDisk(0x20);
-  return built;
+  return Plain(layout, 0x20);
 }
 
 struct Case {
@@ -212,9 +205,7 @@ TEST_P(Fat12Case, ReadsWhatTheBuilderWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, Fat12Case, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "case" + std::to_string(info.index);
-                         });
+                         CaseName());
 
 // Every standard format, with a file over several clusters and one in a
 // subdirectory.
@@ -252,12 +243,7 @@ TEST(Fat12, KeepsTheEntryFields) {
   EXPECT_EQ(entry.stored, 0x07);
   EXPECT_EQ(entry.flags, D88_FS_READ_ONLY | D88_FS_HIDDEN | D88_FS_SYSTEM);
   EXPECT_EQ(entry.size_stored, 1);
-  EXPECT_EQ(entry.has_date, 1);
-  EXPECT_EQ(entry.year, 2027);
-  EXPECT_EQ(entry.month, 1);
-  EXPECT_EQ(entry.day, 4);
-  EXPECT_EQ(entry.hour, 12);
-  EXPECT_EQ(entry.minute, 34);
+  ExpectDate(entry, 2027, 1, 4, 12, 34);
   EXPECT_EQ(entry.second, 56);
   EXPECT_EQ(entry.user, -1);
   EXPECT_EQ(entry.parent, -1);

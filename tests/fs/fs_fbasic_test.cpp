@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "fs_test_support.h"
 
@@ -11,31 +12,16 @@ namespace {
 constexpr uint8_t Basic = 0x00, Data = 0x01, Machine = 0x02, Ascii = 0x80;
 
 FsFile File(const std::string& name, uint8_t type, size_t size, uint32_t seed) {
-  FsFile file;
-  file.name = name;
-  file.attributes = type;
-  file.data = FileBytes(size, seed);
-  return file;
+  return MakeFile(name, "", type, size, seed);
 }
 
 // F-BASIC keeps no byte count: a file's bytes are its whole sectors, the
 // rest of the last one as the format left it.
 std::vector<uint8_t> Sectors(std::vector<uint8_t> data) {
-  data.resize(std::max<size_t>(256, (data.size() + 255) / 256 * 256), 0xE5);
-  return data;
+  return Padded(std::move(data), 256, 0xE5, true);
 }
 
-Built Plain(const SectorDisk& layout) {
-  Built built;
-  built.disk = layout.ToDisk(0x00);
-  return built;
-}
-
-struct Case {
-  const char* what;
-  FBasicFormat format;
-  Built (*build)(FBasicFormat);
-};
+using Case = FormatCase<FBasicFormat>;
 
 const Case Cases[] = {
     {"empty", FBasicFormat::D2,
@@ -144,9 +130,7 @@ TEST_P(FBasicCase, ReadsWhatTheBuilderWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, FBasicCase, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "case" + std::to_string(info.index);
-                         });
+                         CaseName());
 
 TEST(FBasic, KeepsTheTypeBytes) {
   FBasicBuilder fm(FBasicFormat::D2);

@@ -1,6 +1,8 @@
 // Hu-BASIC read from the builder's disks, on each of its geometries.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fs_test_support.h"
 
 namespace d88test {
@@ -10,32 +12,15 @@ constexpr uint8_t Binary = 0x01, Basic = 0x02, Ascii = 0x04;
 
 FsFile File(const std::string& name, const std::string& extension, uint8_t mode,
             size_t size, uint32_t seed, int parent = -1) {
-  FsFile file;
-  file.name = name;
-  file.extension = extension;
-  file.attributes = mode;
-  file.data = FileBytes(size, seed);
-  file.parent = parent;
-  return file;
+  return MakeFile(name, extension, mode, size, seed, parent);
 }
 
 // An ASCII save keeps no byte count: its bytes are its whole sectors.
 std::vector<uint8_t> Sectors(std::vector<uint8_t> data) {
-  data.resize((data.size() + 255) / 256 * 256, 0x00);
-  return data;
+  return Padded(std::move(data), 256, 0x00);
 }
 
-Built Plain(const SectorDisk& layout) {
-  Built built;
-  built.disk = layout.ToDisk(0x00);
-  return built;
-}
-
-struct Case {
-  const char* what;
-  HuFormat format;
-  Built (*build)(HuFormat);
-};
+using Case = FormatCase<HuFormat>;
 
 const Case Cases[] = {
     {"empty", HuFormat::D2,
@@ -173,9 +158,7 @@ TEST_P(HuBasicCase, ReadsWhatTheBuilderWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, HuBasicCase, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "case" + std::to_string(info.index);
-                         });
+                         CaseName());
 
 TEST(HuBasic, KeepsAddressesAndDate) {
   HuBuilder hu(HuFormat::D2);
@@ -191,12 +174,7 @@ TEST(HuBasic, KeepsAddressesAndDate) {
   EXPECT_EQ(entry.flags, D88_FS_READ_ONLY | D88_FS_HIDDEN);
   EXPECT_EQ(entry.stored, 0x51);
   EXPECT_EQ(entry.size_stored, 1);
-  EXPECT_EQ(entry.has_date, 1);
-  EXPECT_EQ(entry.year, 2027);
-  EXPECT_EQ(entry.month, 1);
-  EXPECT_EQ(entry.day, 4);
-  EXPECT_EQ(entry.hour, 12);
-  EXPECT_EQ(entry.minute, 34);
+  ExpectDate(entry, 2027, 1, 4, 12, 34);
   EXPECT_EQ(entry.name_length, 16);
 }
 

@@ -1,6 +1,8 @@
 // N88-BASIC read from the builder's disks, on each of its geometries.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fs_test_support.h"
 
 namespace d88test {
@@ -8,31 +10,18 @@ namespace {
 
 FsFile File(const std::string& name, const std::string& extension,
             uint8_t attributes, size_t size, uint32_t seed) {
-  FsFile file;
-  file.name = name;
-  file.extension = extension;
-  file.attributes = attributes;
-  file.data = FileBytes(size, seed);
-  return file;
+  return MakeFile(name, extension, attributes, size, seed);
 }
 
 // N88-BASIC keeps no byte count: a file's bytes are its whole sectors.
 std::vector<uint8_t> Sectors(std::vector<uint8_t> data) {
-  data.resize((data.size() + 255) / 256 * 256, 0xFF);
-  if (data.empty()) data.resize(256, 0xFF);
-  return data;
+  return Padded(std::move(data), 256, 0xFF, true);
 }
 
-struct Case {
-  const char* what;
-  N88Format format;
-  Built (*build)(N88Format);
-};
+using Case = FormatCase<N88Format>;
 
 Built Plain(N88Builder&, const SectorDisk& layout) {
-  Built built;
-  built.disk = layout.ToDisk(0x00);
-  return built;
+  return d88test::Plain(layout);
 }
 
 const Case Cases[] = {
@@ -201,10 +190,7 @@ TEST_P(N88Case, ReadsWhatTheBuilderWrote) {
   ExpectRead(GetParam().build(GetParam().format), D88_FS_N88);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, N88Case, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Disks, N88Case, testing::ValuesIn(Cases), CaseName());
 
 TEST(N88, KeepsTheAttributes) {
   N88Builder n88(N88Format::D2);

@@ -16,6 +16,41 @@ std::vector<uint8_t> FileBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
+FsFile MakeFile(const std::string& name, const std::string& extension,
+                uint8_t attributes, size_t size, uint32_t seed, int parent) {
+  FsFile file;
+  file.name = name;
+  file.extension = extension;
+  file.attributes = attributes;
+  file.data = FileBytes(size, seed);
+  file.parent = parent;
+  return file;
+}
+
+std::vector<uint8_t> Padded(std::vector<uint8_t> data, size_t unit,
+                            uint8_t fill, bool atLeastOne) {
+  size_t size = (data.size() + unit - 1) / unit * unit;
+  if (atLeastOne && size == 0) size = unit;
+  data.resize(size, fill);
+  return data;
+}
+
+Built Plain(const SectorDisk& layout, uint8_t media) {
+  Built built;
+  built.disk = layout.ToDisk(media);
+  return built;
+}
+
+void ExpectDate(const d88_fs_entry& entry, int year, int month, int day,
+                int hour, int minute) {
+  EXPECT_EQ(entry.has_date, 1);
+  EXPECT_EQ(entry.year, year);
+  EXPECT_EQ(entry.month, month);
+  EXPECT_EQ(entry.day, day);
+  EXPECT_EQ(entry.hour, hour);
+  EXPECT_EQ(entry.minute, minute);
+}
+
 OpenedDisk::OpenedDisk(const Disk& disk, int kind) {
   ImageBuilder builder;
   builder.AddDisk(disk);

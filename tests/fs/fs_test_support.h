@@ -17,6 +17,18 @@ namespace d88test {
 // Bytes that differ for every `seed` and position.
 std::vector<uint8_t> FileBytes(size_t size, uint32_t seed);
 
+// A file for a builder: its name fields, its attribute or type byte, and
+// `size` bytes of FileBytes(size, seed); `parent` as FsFile takes it.
+FsFile MakeFile(const std::string& name, const std::string& extension,
+                uint8_t attributes, size_t size, uint32_t seed,
+                int parent = -1);
+
+// `data` filled with `fill` to whole units of `unit` bytes (one unit at
+// the least where `atLeastOne`): a file's bytes where the kind keeps no
+// byte count, as the format left the rest of its last sector or record.
+std::vector<uint8_t> Padded(std::vector<uint8_t> data, size_t unit,
+                            uint8_t fill, bool atLeastOne = false);
+
 // An image of one disk, opened from memory, and its file system.
 class OpenedDisk {
  public:
@@ -61,6 +73,30 @@ struct Built {
   std::vector<Want> want;
   std::vector<int> findings;
 };
+
+// A case's disk of `layout` with media byte `media`, nothing expected yet.
+Built Plain(const SectorDisk& layout, uint8_t media = 0x00);
+
+// A row of a kind's table of cases: what it shows, the geometry, and how
+// its disk is built.
+template <typename Format>
+struct FormatCase {
+  const char* what;
+  Format format;
+  Built (*build)(Format);
+};
+
+// The name of a case's test: its row's index.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return "case" + std::to_string(info.index);
+  }
+};
+
+// Expects `entry` to keep a date, and its fields up to the minute.
+void ExpectDate(const d88_fs_entry& entry, int year, int month, int day,
+                int hour, int minute);
 
 // Opens `built.disk` as `kind` (and as D88_FS_AUTO, which must find the
 // same kind) and checks every entry and finding against `built`.
