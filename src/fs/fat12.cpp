@@ -144,14 +144,6 @@ bool ReadDirectory(FileSystem& fs, const uint8_t* bytes, size_t size,
   return true;
 }
 
-int32_t Depth(const FileSystem& fs, int32_t i) {
-  int32_t depth = 0;
-  for (int32_t at = fs.Entry(i).parent; at >= 0 && depth <= MaxDepth;
-       at = fs.Entry(at).parent)
-    ++depth;
-  return depth;
-}
-
 }  // namespace
 
 d88::Error OpenFat12(FileSystem& fs, bool strict) {
@@ -234,17 +226,8 @@ d88::Error OpenFat12(FileSystem& fs, bool strict) {
   if (!ReadDirectory(fs, directory.Data(),
                      static_cast<size_t>(directory.Count()), -1))
     return Error::Memory;
-  // Each subdirectory's entries go behind those listed before it; a
-  // directory's clusters are its own, so that no directory is read twice.
-  for (int32_t i = 0; i < fs.Count(); ++i) {
-    if (fs.Entry(i).type != D88_FS_DIRECTORY || Depth(fs, i) >= MaxDepth)
-      continue;
-    if (!fs.EntryBytes(i, &directory) ||
-        !ReadDirectory(fs, directory.Data(),
-                       static_cast<size_t>(directory.Count()), i))
-      return Error::Memory;
-  }
-  return fs.End() ? Error::Ok : Error::Memory;
+  return fs.ReadSubdirectories(ReadDirectory) && fs.End() ? Error::Ok
+                                                          : Error::Memory;
 }
 
 }  // namespace fs

@@ -105,6 +105,16 @@ class FileSystem {
   // The bytes of entry `i` (a directory's, to be read as one): false when
   // memory cannot be had.
   bool EntryBytes(int32_t i, d88::Array<uint8_t>* out);
+  // A kind's reader of one directory's `size` bytes at `bytes`, its entries
+  // added with `parent` (-1 for the root): false when memory cannot be had.
+  using DirectoryReader = bool (*)(FileSystem& fs, const uint8_t* bytes,
+                                   size_t size, int32_t parent);
+  // Reads each subdirectory listed so far, and those they list, with
+  // `read`, down to MaxDepth: false when memory cannot be had.
+  bool ReadSubdirectories(DirectoryReader read);
+  // How many directories entry `i` lies below (0 in the root), at most
+  // MaxDepth + 1.
+  int32_t Depth(int32_t i) const;
   // Ends the listing: the clusters in use that no file holds.
   bool End();
   // An entry with its fields cleared: no addresses, no date, no user.

@@ -118,14 +118,6 @@ bool ReadDirectory(FileSystem& fs, const uint8_t* bytes, size_t size,
   return true;
 }
 
-int32_t Depth(const FileSystem& fs, int32_t i) {
-  int32_t depth = 0;
-  for (int32_t at = fs.Entry(i).parent; at >= 0 && depth <= MaxDepth;
-       at = fs.Entry(at).parent)
-    ++depth;
-  return depth;
-}
-
 }  // namespace
 
 d88::Error OpenHuBasic(FileSystem& fs, bool strict) {
@@ -165,14 +157,7 @@ d88::Error OpenHuBasic(FileSystem& fs, bool strict) {
 
   fs.Begin(D88_FS_HUBASIC, SectorSize, &table);
   if (!ReadDirectory(fs, directory, sizeof directory, -1)) return Error::Memory;
-  d88::Array<uint8_t> bytes;
-  for (int32_t i = 0; i < fs.Count(); ++i) {
-    if (fs.Entry(i).type != D88_FS_DIRECTORY || Depth(fs, i) >= MaxDepth)
-      continue;
-    if (!fs.EntryBytes(i, &bytes) ||
-        !ReadDirectory(fs, bytes.Data(), static_cast<size_t>(bytes.Count()), i))
-      return Error::Memory;
-  }
+  if (!fs.ReadSubdirectories(ReadDirectory)) return Error::Memory;
   if (strict)
     for (int32_t i = 0; i < fs.Findings().Count(); ++i)
       if (fs.Findings()[i].kind == D88_FS_CLUSTER_SHARED) return Error::NoFs;
