@@ -1,7 +1,9 @@
 // FAT12 against mtools, an independent reader and writer, on the raw image
 // of each disk: the builder's disks as mtools lists and copies them, and
 // disks that mtools formatted and filled as libd88 reads them. Skipped, and
-// said so, where the machine has no mtools.
+// said so, where the machine has no mtools. Shift_JIS names go through
+// mtools' code page 932 (DEFAULT_CODEPAGE in an MTOOLSRC file of the
+// test's own, names shown in UTF-8).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,19 +41,25 @@ class Scratch {
   stdfs::path path;
 };
 
-// Runs `command` with mtools' geometry check off: true for status 0.
-bool RunMtools(const std::string& command) {
+std::string Quoted(const stdfs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs `command` with mtools' geometry check off, and with the settings of
+// the file `settings` where one is given: true for status 0.
+bool RunMtools(const std::string& command, const stdfs::path& settings = {}) {
   const std::string line =
-      "MTOOLS_SKIP_CHECK=1 " + command + " >/dev/null 2>&1";
+      "MTOOLS_SKIP_CHECK=1 " +
+      (settings.empty() ? std::string()
+                        : "LC_ALL=C.UTF-8 MTOOLSRC=" + Quoted(settings) + " ") +
+      command + " >/dev/null 2>&1";
   return std::system(line.c_str()) == 0;
 }
 
-std::string Quoted(const stdfs::path& p) { return "'" + p.string() + "'"; }
-
 // What `mdir -/ -b` lists of the raw image at `raw`: one path a line.
-std::set<std::string> Listed(const stdfs::path& raw, const stdfs::path& out) {
+std::set<std::string> Listed(const stdfs::path& raw, const stdfs::path& out,
+                             const stdfs::path& settings = {}) {
   EXPECT_TRUE(RunMtools("mdir -i " + Quoted(raw) + " -/ -b :: > " +
-                        Quoted(out) + " 2>/dev/null; true"));
+                            Quoted(out) + " 2>/dev/null; true",
+                        settings));
   std::ifstream in(out);
   std::set<std::string> lines;
   std::string line;
@@ -139,6 +147,80 @@ INSTANTIATE_TEST_SUITE_P(Formats, BuiltForMtools,
                          testing::Values(FatFormat::Pc98_2hd, FatFormat::Hd144,
                                          FatFormat::Hd12, FatFormat::Dd720,
                                          FatFormat::Dd640));
+
+// Shift_JIS names, kanji and half-width katakana, as mtools with code page
+// 932 lists and copies them and as libd88 decodes them; and a katakana
+// name that mtools wrote, as libd88 reads it. mtools 4.0 cuts a name of
+// double-byte characters that it writes (テスト.TXT becomes the bytes
+// 83 65 83), so only single-byte names are written through it.
+TEST(Mtools, ShiftJisNamesAsCodePage932) {
+  if (!HaveMtools())
+    GTEST_SKIP() << "mtools (mdir, mcopy, mformat) is not installed: "
+                    "Shift_JIS names are not checked against it";
+  Scratch scratch;
+  const stdfs::path settings = scratch.path / "mtoolsrc";
+  ASSERT_TRUE(WriteFile(settings,
+                        {'D', 'E', 'F', 'A', 'U', 'L', 'T', '_', 'C', 'O', 'D',
+                         'E', 'P', 'A', 'G', 'E', '=', '9', '3', '2', '\n'}));
+  FatBuilder fat(FatFormat::Hd144);
+  FsFile kanji;
+  kanji.name = "\x83\x65\x83\x58\x83\x67";  // テスト
+  kanji.extension = "TXT";
+  kanji.data = FileBytes(700, 1);
+  fat.AddFile(kanji);
+  FsFile kana;
+  kana.name = "\xB6\xC5";       // ｶﾅ
+  kana.extension = "\xC3\xB7";  // ﾃｷ
+  kana.data = FileBytes(90, 2);
+  fat.AddFile(kana);
+  const SectorDisk layout = fat.Build();
+  OpenedDisk opened(layout.ToDisk(0x20));
+  ASSERT_NE(opened.fs, nullptr);
+  const stdfs::path image = scratch.path / "disk.img";
+  ASSERT_TRUE(WriteFile(image, layout.bytes));
+  const std::set<std::string> names = {
+      "::/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.TXT",
+      "::/\xEF\xBD\xB6\xEF\xBE\x85.\xEF\xBE\x83\xEF\xBD\xB7"};
+  std::set<std::string> ours;
+  for (int i = 0; i < d88_fs_count(opened.fs); ++i)
+    ours.insert("::/" + PathOf(opened.fs, i));
+  EXPECT_EQ(ours, names);
+  EXPECT_EQ(Listed(image, scratch.path / "listing", settings), names);
+  for (int i = 0; i < d88_fs_count(opened.fs); ++i) {
+    const std::string path = PathOf(opened.fs, i);
+    SCOPED_TRACE(path);
+    const stdfs::path copied = scratch.path / ("copy" + std::to_string(i));
+    ASSERT_TRUE(RunMtools(
+        "mcopy -n -i " + Quoted(image) + " '::/" + path + "' " + Quoted(copied),
+        settings));
+    EXPECT_EQ(ReadFile(copied), ReadEntry(opened.fs, i));
+  }
+
+  const stdfs::path source = scratch.path / "put";
+  const std::vector<uint8_t> data = FileBytes(300, 3);
+  ASSERT_TRUE(WriteFile(source, data));
+  const std::string written = "\xEF\xBD\xB1\xEF\xBD\xB2.\xEF\xBD\xB3";  // ｱｲ.ｳ
+  ASSERT_TRUE(RunMtools("mcopy -i " + Quoted(image) + " " + Quoted(source) +
+                            " '::/" + written + "'",
+                        settings));
+  const std::optional<std::vector<uint8_t>> raw = ReadFile(image);
+  ASSERT_TRUE(raw.has_value());
+  d88_image* made = d88_new();
+  ASSERT_GE(d88_add_raw_disk(made, raw->data(), raw->size(), "MTOOLS"), 0);
+  d88_fs* fs = d88_fs_open(made, 0, D88_FS_AUTO);
+  ASSERT_NE(fs, nullptr) << d88_error_text(d88_error(made));
+  const int i = d88_fs_find(fs, written.c_str());
+  EXPECT_GE(i, 0);
+  if (i >= 0) {
+    d88_fs_entry entry{};
+    d88_fs_get_entry(fs, i, &entry);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.name_bytes), 11),
+              "\xB1\xB2      \xB3  ");
+    EXPECT_EQ(ReadEntry(fs, i), data);
+  }
+  d88_fs_close(fs);
+  d88_close(made);
+}
 
 struct MtoolsFormat {
   const char* what;
