@@ -12,6 +12,21 @@ struct d88_fs {
   d88_image* image = nullptr;
 };
 
+// The table's rows are d88_fs.h's enum, value for value.
+namespace {
+enum class RowOf : int {
+  None = 0,
+#define D88_FS_FINDING(cName, text) cName##_ROW,
+#include "fs/findings.def"
+#undef D88_FS_FINDING
+};
+}  // namespace
+#define D88_FS_FINDING(cName, text)                            \
+  static_assert(static_cast<int>(RowOf::cName##_ROW) == cName, \
+                #cName " is its row of findings.def");
+#include "fs/findings.def"
+#undef D88_FS_FINDING
+
 using d88::Error;
 using d88::Leave;
 using d88::Start;
@@ -121,25 +136,14 @@ int d88_fs_check(d88_fs* fs, d88_fs_finding* out, int max) {
 }
 
 const char* d88_fs_finding_text(int kind) {
-  switch (kind) {
-    case D88_FS_FAT_COPIES_DIFFER:
-      return "copies of the FAT disagree";
-    case D88_FS_CLUSTER_LOST:
-      return "a cluster in use that no file holds";
-    case D88_FS_CLUSTER_SHARED:
-      return "a cluster held by two files";
-    case D88_FS_CLUSTER_PAST_DISK:
-      return "an allocation that leads past the disk";
-    case D88_FS_CHAIN_LOOP:
-      return "an allocation that leads round a loop";
-    case D88_FS_ENTRY_NOWHERE:
-      return "a directory entry that points nowhere";
-    case D88_FS_FILE_ON_FAILED_SECTOR:
-      return "a file on a sector the dump failed or holds twice";
-    case D88_FS_SECTOR_MISSING:
-      return "a sector the file system needs is missing";
-  }
-  return "";
+  // The rows in order, from 1, as the enum counts them.
+  static const char* const texts[] = {
+#define D88_FS_FINDING(cName, text) text,
+#include "fs/findings.def"
+#undef D88_FS_FINDING
+  };
+  constexpr int count = static_cast<int>(sizeof texts / sizeof texts[0]);
+  return kind >= 1 && kind <= count ? texts[kind - 1] : "";
 }
 
 }  // extern "C"
