@@ -87,6 +87,15 @@ void FileSystem::Begin(int fsKind, int32_t sectorBytes,
   verdicts.Clear();
   findings.Clear();
   owners.Clear();
+  // Room for the sectors of a full disk at once, within a bound; a failure
+  // here is none: the lists grow as they go.
+  const int64_t most = static_cast<int64_t>(table->clusters) *
+                       static_cast<int64_t>(table->sectorsPerCluster);
+  const size_t room = most > 0 && most < (1 << 15)
+                          ? static_cast<size_t>(most)
+                          : static_cast<size_t>(1 << 15);
+  sectors.Reserve(room);
+  verdicts.Reserve(room);
 }
 
 bool FileSystem::ReadRun(const FileSector* run, int32_t count, int32_t size,

@@ -22,6 +22,14 @@ d88::Error Volume::Load(d88::Core& image, int disk) {
   tracks = 0;
   d88_disk_info info;
   if (image.GetDisk(disk, &info) != Error::Ok) return Error::Argument;
+  // Room for the records at once, as many as the disk's size field gives
+  // room for at 256 bytes a sector (the most these file systems have),
+  // within a bound that a size field of gigabytes cannot pass: the
+  // records grow past it where a disk holds more.
+  constexpr uint32_t MostAtOnce = 1 << 15;
+  const uint32_t expected = info.size / (SectorHeader + 256) + 64;
+  const size_t room = expected < MostAtOnce ? expected : MostAtOnce;
+  if (!records.Reserve(room) || !held.Reserve(room)) return Error::Memory;
   // Each track listed straight into the records, with room for any track
   // a disk of these file systems has; a longer one is listed again.
   constexpr int Room = 64;
@@ -72,6 +80,7 @@ d88::Error Volume::JudgeTrack(int32_t track) {
       lastHeld == last.length ? last.offset + SectorHeader + last.length : 0;
   // Whether the track holds its sectors as 1, 2, 3 ... in order, and
   // whether any number R comes twice.
+  if (!held.Resize(static_cast<size_t>(end))) return Error::Memory;
   bool inOrder = true;
   bool repeats = false;
   bool together = true;
@@ -83,7 +92,7 @@ d88::Error Volume::JudgeTrack(int32_t track) {
       const Error again = HeldLength(record, &length);
       if (again != Error::Ok) return again;
     }
-    if (!held.Push({length, false})) return Error::Memory;
+    held[i] = {length, false};
     together = together && length == record.length &&
                (i == first ||
                 records[i - 1].offset + SectorHeader + records[i - 1].length ==
