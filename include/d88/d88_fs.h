@@ -148,8 +148,10 @@ D88_API int d88_fs_find(d88_fs* fs, const char* path);
  * where the file was cut inside them); the bytes before are placed all
  * the same, and the size is still returned. d88_last_report tells, as after a
  * sector read, the first sector read that the dump marks failed and the first
- * it holds twice with other data. 0 with D88_ERR_ARGUMENT for no such entry or
- * a directory. */
+ * it holds twice with other data. The bytes are read from the image's file
+ * at the call (for an image opened from one): D88_ERR_IO where it cannot
+ * be read, what it lacks placed as zeros. 0 with D88_ERR_ARGUMENT for no
+ * such entry or a directory. */
 D88_API size_t d88_fs_read(d88_fs* fs, int i, void* dest, size_t max);
 
 /* What a check of a file system finds. */
