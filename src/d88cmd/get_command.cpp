@@ -194,16 +194,19 @@ int RunGet(const Invocation& invocation) {
         std::filesystem::u8path(out).parent_path(), made);
     const size_t size = d88_fs_read(fs.get(), w.index, nullptr, 0);
     std::vector<uint8_t> bytes(size);
-    d88_fs_read(fs.get(), w.index, bytes.data(), bytes.size());
+    const size_t got =
+        d88_fs_read(fs.get(), w.index, bytes.data(), bytes.size());
     const int error = d88_error(image.get());
     d88_report report;
     d88_last_report(image.get(), &report);
-    if (error == D88_ERR_IO) {
+    if (got != size || error == D88_ERR_IO) {
       Complain(path, "%s: cannot read it: %s", w.path.c_str(),
                ErrorText(image.get()));
       return StatusFailed;
     }
-    if (!WriteReplacing(out.c_str(), bytes)) return StatusFailed;
+    // A copy of what the image still holds: not flushed file by file, as
+    // cp writes, but each still replacing its name in one step.
+    if (!WriteReplacing(out.c_str(), bytes, false)) return StatusFailed;
     const d88_fs_entry& e = entries[static_cast<size_t>(w.index)];
     if (report.failed_track >= 0) {
       Complain(path,
@@ -215,6 +218,10 @@ int RunGet(const Invocation& invocation) {
       Complain(path, "%s: written as its allocation holds it, which is %s",
                w.path.c_str(),
                e.state == D88_FS_TWICE ? "on a sector held twice" : "broken");
+      status = StatusFound;
+    } else if (error != D88_OK) {
+      Complain(path, "%s: written with zeros where the disk lacks it: %s",
+               w.path.c_str(), ErrorText(image.get()));
       status = StatusFound;
     }
   }

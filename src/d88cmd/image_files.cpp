@@ -244,7 +244,8 @@ bool ReadWholeFile(const char* path, size_t limit,
   return true;
 }
 
-bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes) {
+bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes,
+                    bool flush) {
   platform::InstallInterruptHandler(OnInterrupt);
   struct Data {
     const uint8_t* bytes;
@@ -252,7 +253,7 @@ bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes) {
   } data = {bytes.data(), bytes.size()};
   // As d88_save replaces a file: only a file, its owner and mode kept,
   // flushed, under a temporary name of this process's own.
-  const platform::ReplaceOptions keeping = {true, true, true, true};
+  const platform::ReplaceOptions keeping = {true, true, flush, true};
   savingBlocked = false;
   const bool ok = platform::WriteReplacing(
       path, TemporarySuffix, pendingPath, sizeof pendingPath,

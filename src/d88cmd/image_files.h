@@ -63,8 +63,10 @@ bool ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes);
 // `path` as it was and no temporary file. An interrupt (SIGINT, SIGTERM,
 // SIGHUP, SIGPIPE) during the write removes the temporary file and ends
 // the run as it would have; one during the rename ends it once that is
-// done.
-bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes);
+// done. With `flush` false the file is not flushed before the rename: for
+// copies whose source stays, as cp writes them.
+bool WriteReplacing(const char* path, const std::vector<uint8_t>& bytes,
+                    bool flush = true);
 
 // Writes `bytes` to standard output; false, having said so, when it fails.
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes);
