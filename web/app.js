@@ -5,14 +5,38 @@
 
 // The language the address asks for (?lang=ja), else the browser's.
 const asked = new URLSearchParams(location.search).get('lang');
-const lang = asked === 'ja' || asked === 'en' ? asked :
+let lang = asked === 'ja' || asked === 'en' ? asked :
     (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
-const text = Texts[lang];
-document.documentElement.lang = lang;
-for (const node of document.querySelectorAll('[data-text]'))
-  node.textContent = text[node.dataset.text];
+let text = Texts[lang];
+// Redraws what the summary shows now in the language chosen.
+let redraw = () => {};
+
+function applyLanguage() {
+  text = Texts[lang];
+  document.documentElement.lang = lang;
+  for (const node of document.querySelectorAll('[data-text]'))
+    node.textContent = text[node.dataset.text];
+  for (const link of document.querySelectorAll('#languages a')) {
+    if (link.lang === lang) link.setAttribute('aria-current', 'true');
+    else link.removeAttribute('aria-current');
+  }
+  document.getElementById('languages').setAttribute('aria-label',
+                                                    text.languages);
+}
+applyLanguage();
+
+// The language is switched in place: a run's result stays, and the address
+// says the language, as a link to it would.
 for (const link of document.querySelectorAll('#languages a')) {
-  if (link.lang === lang) link.setAttribute('aria-current', 'true');
+  link.addEventListener('click', (event) => {
+    event.preventDefault();
+    lang = link.lang;
+    const address = new URL(location.href);
+    address.searchParams.set('lang', lang);
+    history.replaceState(null, '', address);
+    applyLanguage();
+    redraw();
+  });
 }
 
 const input = document.getElementById('file');
@@ -26,6 +50,13 @@ const list = document.getElementById('files');
 const results = document.getElementById('results');
 const download = document.getElementById('download');
 const folder = document.getElementById('folder');
+const share = document.getElementById('share');
+const copy = document.getElementById('copy');
+const tools = document.getElementById('tools');
+const copied = document.getElementById('copied');
+// The zip's name, whatever the files chosen: a name of the input's would
+// take the place of the input where it is saved beside it.
+const ZipName = 'd88extract-files.zip';
 
 // The worker starts at once, so that the tool is fetched and compiled
 // before the first file comes, and serves every run of the page.
@@ -34,12 +65,6 @@ let toolState = 'starting';  // then 'ready' or 'failed'
 let queued = null;           // files chosen before the tool was ready
 let run = null;              // the run under way, or the last one
 let busy = false;            // whether the worker is in a run
-
-function zipName(name) {
-  const stem = name.replace(/\.(tar\.(gz|bz2|xz)|tgz|tbz2?|txz)$/i, '')
-                   .replace(/\.[^.]*$/, '');
-  return (stem || 'd88extract') + '.zip';
-}
 
 function clear() {
   document.documentElement.removeAttribute('data-status');
@@ -54,6 +79,9 @@ function clear() {
   download.removeAttribute('download');
   download.hidden = true;
   folder.hidden = true;
+  share.hidden = true;
+  tools.hidden = true;
+  copied.textContent = '';
   save.hidden = true;
   results.hidden = true;
 }
@@ -61,7 +89,6 @@ function clear() {
 // The end of a run, in view and focused, phone size included.
 function present() {
   summary.hidden = false;
-  summary.appendChild(save);
   summary.scrollIntoView({block: 'start'});
   summary.focus({preventScroll: true});
 }
@@ -70,6 +97,12 @@ function startFailed() {
   toolState = 'failed';
   busy = false;
   clear();
+  redraw = drawStartFailed;
+  drawStartFailed();
+  present();
+}
+
+function drawStartFailed() {
   summary.hidden = false;
   summary.dataset.outcome = 'start-failed';
   summary.removeAttribute('aria-busy');
@@ -83,7 +116,6 @@ function startFailed() {
   summary.appendChild(Render.element('p', {class: 'advice'},
       location.protocol === 'file:' ? text.servedOnly : text.startFailedHelp));
   document.documentElement.dataset.status = 'start-failed';
-  present();
 }
 
 // Gives up the run under way: its worker goes with it, and a fresh one
@@ -98,6 +130,13 @@ function stop() {
 
 function cancel() {
   stop();
+  redraw = drawCancelled;
+  drawCancelled();
+  present();
+  document.documentElement.dataset.status = 'cancelled';
+}
+
+function drawCancelled() {
   summary.dataset.outcome = 'cancelled';
   summary.removeAttribute('aria-busy');
   summary.textContent = '';
@@ -105,8 +144,6 @@ function cancel() {
                                      text.cancelled));
   summary.appendChild(Render.element('p', {class: 'chosen'},
                                      text.chosen(run.names.join(text.sep))));
-  present();
-  document.documentElement.dataset.status = 'cancelled';
 }
 
 // How far the run of a large file has read it.
@@ -123,6 +160,18 @@ function begin(files) {
   clear();
   run = {names: files.map((f) => f.name), sizes: files.map((f) => f.size),
          reads: [], merges: []};
+  redraw = drawRunning;
+  drawRunning();
+  if (toolState === 'failed') return startFailed();
+  busy = true;
+  if (toolState === 'starting') {
+    queued = files;
+    return;
+  }
+  worker.postMessage({type: Protocol.Run, files});
+}
+
+function drawRunning() {
   summary.hidden = false;
   summary.dataset.outcome = 'running';
   summary.setAttribute('aria-busy', 'true');
@@ -135,18 +184,17 @@ function begin(files) {
                                     text.cancel);
   stopButton.addEventListener('click', cancel);
   summary.appendChild(stopButton);
-  if (toolState === 'failed') return startFailed();
-  busy = true;
-  if (toolState === 'starting') {
-    queued = files;
-    return;
-  }
-  worker.postMessage({type: Protocol.Run, files});
+  drawLog();
+}
+
+function drawLog() {
+  Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
+                                             .map((m) => m.read)), lang, text);
 }
 
 function fileDone(message) {
   run.reads.push(Render.readAccount(message.name, message.account));
-  Render.log(log, run.reads, lang, text);
+  drawLog();
   results.hidden = false;
 }
 
@@ -161,28 +209,58 @@ function mergeDone(message) {
     merge.read.merged = true;
   }
   run.merges.push(merge);
-  Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
-                                             .map((m) => m.read)), lang, text);
+  drawLog();
+}
+
+// The merged disks' names are the page's words: redrawn in each language.
+function nameMerges() {
+  for (const merge of run.merges) {
+    if (!merge.read) continue;
+    merge.read.name = text.mergedName(text.found[merge.kind],
+        Merge.dumpNames(merge, run.reads).join(text.sep));
+    for (const disk of merge.read.disks) disk.source = merge.read.name;
+  }
+}
+
+function drawResult() {
+  nameMerges();
+  Summary.draw(summary, run, text, save, tools);
+  Disks.draw(disks, run.reads, text, run.merges);
+  Render.files(list, run.files, text);
+  drawLog();
+}
+
+// The zip offered to the share sheet, where the system has one that takes
+// files (a phone's).
+function shareable(zip) {
+  if (!zip || !navigator.canShare) return null;
+  const file = new File([zip], ZipName, {type: 'application/zip'});
+  try {
+    return navigator.canShare({files: [file]}) ? file : null;
+  } catch (error) {
+    return null;
+  }
 }
 
 function runDone(message) {
   busy = false;
   const files = message.files;
   run.files = files;
-  const status = Merge.status(run.reads, run.merges, message.status);
-  Render.summary(summary, {reads: run.reads, merges: run.merges, status,
-                           files, sizes: run.sizes}, text, lang);
-  Render.disks(disks, run.reads, text, run.merges);
-  Render.files(list, files, text);
+  run.status = Merge.status(run.reads, run.merges, message.status);
+  const status = run.status;
   save.hidden = files.length === 0;
   if (message.zip) {
     download.href = URL.createObjectURL(
         new Blob([message.zip], {type: 'application/zip'}));
-    download.download = run.names.length > 1 ? 'd88extract-files.zip' :
-                                               zipName(run.names[0]);
+    download.download = ZipName;
     download.hidden = false;
     folder.hidden = !('showDirectoryPicker' in window);
+    run.shared = shareable(message.zip);
+    share.hidden = run.shared === null;
   }
+  tools.hidden = false;
+  redraw = drawResult;
+  drawResult();
   document.documentElement.dataset.memory = String(message.memory);
   present();
   // Set last: the run is over once it is there.
@@ -221,10 +299,14 @@ function startWorker() {
       worker.terminate();
       toolState = 'starting';
       startWorker();
-      Render.summary(summary, {reads: run.reads, status: 1, files: []},
-                     text, lang);
-      summary.insertBefore(Render.element('p', {}, text.runFailed),
-                           summary.children[1] || null);
+      run.status = 1;
+      run.files = [];
+      redraw = () => {
+        Summary.draw(summary, run, text);
+        summary.insertBefore(Render.element('p', {}, text.runFailed),
+                             summary.children[1] || null);
+      };
+      redraw();
       present();
       document.documentElement.dataset.status = '1';
     }
@@ -277,5 +359,24 @@ folder.addEventListener('click', async () => {
   }
   saved.textContent = text.saved;
 });
+
+share.addEventListener('click', () => {
+  if (!run || !run.shared) return;
+  navigator.share({files: [run.shared]}).catch(() => {});
+});
+
+copy.addEventListener('click', async () => {
+  try {
+    await navigator.clipboard.writeText(Render.plainText(summary));
+    copied.textContent = text.copied;
+  } catch (error) {
+    copied.textContent = text.copyFailed;
+  }
+});
+
+// Served, the page installs and keeps its own files for use offline
+// (service_worker.js); opened as a file, it registers nothing.
+if ('serviceWorker' in navigator && location.protocol !== 'file:')
+  navigator.serviceWorker.register('service_worker.js').catch(() => {});
 
 startWorker();

@@ -3,14 +3,19 @@
 // check of its own, and for dumps of one disk the merge's expectation.
 export function caseTable(inputs) {
   return [
+    // The disks of the set come first, those of no kind of it folded
+    // after them; the zip has one name whatever the files chosen.
     ['the sample image', [inputs.sample], 'complete',
-      'other system scenario campaign', (r) =>
-        r.disks[1].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
-        'MUS005' && r.zipName === 'sample.zip' && r.legendFirst &&
-        r.disks[1].text.includes('it gave DRIVER, MUS000, MUS001') &&
+      'system scenario campaign other', (r) =>
+        r.disks[0].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
+        'MUS005' && r.zipName === 'd88extract-files.zip' && r.legendFirst &&
+        r.folds.join(' ') === 'others:1' &&
+        r.summary.includes('24 of the 24 files on the disks found came out ' +
+                           'whole') &&
+        r.disks[0].text.includes('it gave DRIVER, MUS000, MUS001') &&
         r.severities.every((s) => s === 'info') &&
         r.english.includes('The system disk was recognised.')],
-    ['its zip', [inputs.zip], 'complete', 'other system scenario campaign',
+    ['its zip', [inputs.zip], 'complete', 'system scenario campaign other',
       (r) => r.disks[0].source === 'sample.zip/sample.d88'],
     ['a 7z of it', [inputs.sevenZip], 'complete', null, null],
     ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
@@ -23,9 +28,10 @@ export function caseTable(inputs) {
       'system', (r) => r.disks[0].marked === 1 &&
         r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
         r.summary.includes('Not in the files chosen') &&
+        r.summary.includes('6 of the 7 files on the disks found') &&
         r.severities.includes('problem') &&
         r.english.some((e) => e && e.startsWith('DRIVER has a sector'))],
-    ['a cut image', [inputs.cut], 'problems', 'other system scenario other',
+    ['a cut image', [inputs.cut], 'problems', 'system scenario other other',
       (r) => r.summary.includes('MUS200 to MUS207') &&
         r.disks[3].text.includes('cut off before its identification sector')],
     ['disks of other software', [inputs.foreign], 'nothing',
@@ -52,9 +58,11 @@ export function caseTable(inputs) {
         r.summary.includes('24 files') &&
         r.zipName === 'd88extract-files.zip'],
     ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
-      (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
+      (r) => r.zipName === 'd88extract-files.zip' &&
+        r.summary.includes('MUS200')],
     ['an image of 68 disks', [inputs['sixty-eight']], 'problems', null,
-      (r) => r.disks.length === 64 && r.folded === 16 &&
+      (r) => r.disks.length === 64 &&
+        r.folds.join(' ') === 'set:44 others:16' &&
         r.disks.slice(0, 48).every((d) => d.kind !== 'other') &&
         r.summary.includes('holds 68 disks: the tool reads the first 64 and ' +
                            'passed over the other 4') &&

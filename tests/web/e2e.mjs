@@ -96,7 +96,34 @@ function compare(what, result, files, merged = null) {
   check(result.saveShown === Object.keys(expected.files).length > 0,
         `${what}: the save buttons shown (${result.saveShown}) for ` +
         `${Object.keys(expected.files).length} files`);
+  // Each file is saved alone by its name's link, with the zip's bytes.
+  const singles = Object.fromEntries(result.singles.map(
+      (f) => [f.name, Buffer.from(f.bytes)]));
+  check(sameFiles(singles, expected.files), `${what}: the files saved alone ` +
+        `(${Object.keys(singles).join(' ')})`);
+  check(result.progressLines.length ===
+        (expected.log.match(/^cutting \.\.\. /gm) || []).length &&
+        result.progressLines.every((l) => !l.startsWith('cutting ...')),
+        `${what}: the files' progress in the page's words: ` +
+        JSON.stringify(result.progressLines.slice(0, 2)));
+  check(result.axisPx >= 11, `${what}: axis labels of ${result.axisPx} px`);
   return expected;
+}
+
+// The first screen (the viewport as the run leaves it) holds, in this
+// order, the outcome, the count of whole files, the first problems and
+// the save buttons; and every target is one a finger can take.
+function checkFirstScreen(where, result) {
+  const at = result.firstScreen;
+  const parts = ['outcome', 'count', 'problems', 'save'].filter(
+      (p) => at[p] !== null);
+  const bottoms = parts.map((p) => at[p]);
+  check(parts.includes('outcome') && bottoms.every((b) => b <= at.height) &&
+        bottoms.every((b, i) => i === 0 || b >= bottoms[i - 1]) &&
+        (result.saveShown === parts.includes('save')),
+  `${where}: the first screen ${JSON.stringify(at)}`);
+  check(result.smallTargets.length === 0,
+        `${where}: targets under 44 px: ${result.smallTargets}`);
 }
 
 const kinds = (result) => result.disks.map((d) => d.kind).join(' ');
@@ -194,7 +221,73 @@ async function main() {
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
+
+  // The language switched in place: the result stays, in the other
+  // language, and the address says it; and back.
+  const before = await choose(page, [inputs.damaged]);
+  await page.evaluate(() => {
+    window.sameDocument = true;
+  });
+  for (const [language, heading] of [['ja', '問題がありました'],
+    ['en', 'Finished with problems']]) {
+    await page.click(`#languages a[lang="${language}"]`);
+    const switched = await page.evaluate(() => ({
+      same: window.sameDocument === true, search: location.search,
+      status: document.documentElement.dataset.status,
+      summary: document.getElementById('summary').innerText,
+      zip: document.querySelector('a#download[download]')?.download,
+      lines: document.querySelectorAll('#log .line').length,
+      figures: document.querySelectorAll('#disks figure').length,
+      choose: document.querySelector('#drop .pick').textContent,
+    }));
+    check(switched.same && switched.search === `?lang=${language}` &&
+          switched.status === before.status &&
+          switched.summary.includes(heading) &&
+          switched.summary.includes('DRIVER') &&
+          switched.zip === 'd88extract-files.zip' &&
+          switched.lines === before.severities.length &&
+          switched.figures === before.disks.length &&
+          switched.choose === (language === 'ja' ? 'ファイルを選ぶ…' :
+                                                   'Choose files…'),
+    `the language switched to ${language}: ${JSON.stringify(switched)}`);
+    await shot(page, `the language switched to ${language}`);
+  }
   await page.close();
+
+  // At phone size, the zip goes to the system's share sheet where it
+  // takes files, and the summary is copied as text; both stood in for,
+  // as a headless browser has neither.
+  const sharing = await browser.newPage();
+  await sharing.evaluateOnNewDocument(() => {
+    navigator.canShare = (data) => !!data && Array.isArray(data.files);
+    navigator.share = async (data) => {
+      window.shared = data.files.map((f) => `${f.name} ${f.size}`);
+    };
+    Object.defineProperty(navigator, 'clipboard', {value: {
+      writeText: async (text) => {
+        window.copied = text;
+      },
+    }});
+  });
+  await sharing.setViewport(phone);
+  await sharing.goto(origin + '/', {waitUntil: 'load'});
+  const shareable = await choose(sharing, [inputs.damaged, inputs['damaged-2']]);
+  await sharing.click('#share');
+  await sharing.waitForFunction(() => window.shared !== undefined);
+  await sharing.click('#copy');
+  await sharing.waitForFunction(() => window.copied !== undefined);
+  const handed = await sharing.evaluate(() => ({shared: window.shared,
+    copied: window.copied, said: document.getElementById('copied').textContent}));
+  check(JSON.stringify(handed.shared) ===
+        JSON.stringify([`d88extract-files.zip ${shareable.zip.length}`]),
+  `the share sheet was handed ${handed.shared}`);
+  check(handed.copied.startsWith('Done: every file') &&
+        handed.copied.includes('\n7 of the 7 files') &&
+        handed.copied.includes('damaged-2.d88') &&
+        !handed.copied.includes('Copy the summary') &&
+        handed.said === 'The summary was copied.',
+  `the summary copied: ${JSON.stringify(handed)}`);
+  await sharing.close();
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
   const japanese = await open('ja-JP', phone);
@@ -217,10 +310,10 @@ async function main() {
   // word.
   const width = () => document.documentElement.scrollWidth;
   let first = true;
-  for (const size of [390, 320]) {
+  for (const [size, tall] of [[390, 844], [320, 640]]) {
     for (const language of ['en-US', 'ja-JP']) {
       const where = `${size} px, ${language}`;
-      const small = await open(language, {width: size, height: 844,
+      const small = await open(language, {width: size, height: tall,
         isMobile: true, hasTouch: true, deviceScaleFactor: 3},
       first ? '/held/' : '/');
       // A touch screen is not told to drop files.
@@ -246,6 +339,13 @@ async function main() {
               `${where}, ${what}: the page is ${measured} px wide`);
         check(result.cellPx >= 6 - 1e-6,
               `${where}, ${what}: cells of ${result.cellPx} px`);
+        checkFirstScreen(`${where}, ${what}`, result);
+        check(result.lang === language.slice(0, 2),
+              `${where}, ${what}: the page in ${result.lang}`);
+        if (size === 320 && ['a dump with a read error in DRIVER',
+          'two dumps of the system disk', 'two dumps failed in one sector',
+          'an image of 68 disks'].includes(what))
+          await shot(small, `${where} ${what}`, false);
         if (what.startsWith('long') || what === 'a long name')
           await shot(small, `${where} ${path.basename(files[0])}`);
       }
@@ -303,8 +403,16 @@ async function main() {
   await plain.waitForSelector('html[data-status="start-failed"]');
   const served = await plain.evaluate(() =>
     document.getElementById('summary').innerText);
-  check(served.includes('python3 -m http.server'),
+  // What it points at is there.
+  check(served.includes('python3 -m http.server') &&
+        served.includes('README.txt') &&
+        fs.existsSync(path.join(pageDir, 'README.txt')),
         `a page opened as a file: ${JSON.stringify(served)}`);
+  const registered = await plain.evaluate(async () =>
+    'serviceWorker' in navigator ?
+      (await navigator.serviceWorker.getRegistrations()).length : 0);
+  check(registered === 0, `a page opened as a file registered ${registered} ` +
+        'service workers');
   await shot(plain, 'a page opened as a file');
   await plain.close();
 
@@ -327,10 +435,43 @@ async function main() {
   await shot(broken, 'a missing wasm');
   await broken.close();
 
+  // Installable, and offline once its service worker is active: with the
+  // network cut (the page's and the server's), a reload still runs a file.
+  const installed = await open(null, phone);
+  await installed.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener(
+          'controllerchange', resolve, {once: true}));
+  });
+  const manifest = await installed.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  check(manifest.start_url && manifest.display === 'standalone' &&
+        manifest.icons.length > 0, `the manifest: ${JSON.stringify(manifest)}`);
+  await installed.setOfflineMode(true);
+  server.close();
+  server.closeAllConnections();
+  await installed.reload({waitUntil: 'load'});
+  const offline = await choose(installed, [inputs.sample]);
+  compare('offline, served by the service worker', offline, [inputs.sample]);
+  const kept = await installed.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys())
+      for (const request of await (await caches.open(key)).keys())
+        names.push(new URL(request.url).pathname);
+    return names;
+  });
+  check(kept.every((name) => !name.includes('sample')) && kept.length > 0 &&
+        kept.includes('/d88extract.wasm'),
+  `the service worker's cache: ${kept}`);
+  await shot(installed, 'offline', false);
+  await installed.close();
+
   check(offOrigin.length === 0, `requests off the origin: ${offOrigin}`);
   check(consoleErrors.length === 0, `console errors: ${consoleErrors}`);
   await browser.close();
-  server.close();
   fs.rmSync(scratch, {recursive: true, force: true});
   if (failures > 0) {
     console.error(`${failures} checks failed`);
