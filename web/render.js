@@ -86,7 +86,7 @@ const Render = (() => {
       }
       if (event.event === 'line') {
         const line = Object.assign({file: null}, event);
-        if (line.stream === 1 && line.ofFile) progress.push(line);
+        if (line.stream === 1) progress.push(line);
         read.lines.push(line);
       }
     }

@@ -408,9 +408,10 @@ async function main() {
         served.includes('README.txt') &&
         fs.existsSync(path.join(pageDir, 'README.txt')),
         `a page opened as a file: ${JSON.stringify(served)}`);
-  const registered = await plain.evaluate(async () =>
-    'serviceWorker' in navigator ?
-      (await navigator.serviceWorker.getRegistrations()).length : 0);
+  // (Where the browser refuses to look, none can be there either.)
+  const registered = await plain.evaluate(() =>
+    navigator.serviceWorker.getRegistrations().then((r) => r.length,
+        () => 0));
   check(registered === 0, `a page opened as a file registered ${registered} ` +
         'service workers');
   await shot(plain, 'a page opened as a file');
