@@ -57,7 +57,7 @@ const Picture = (() => {
     const height = disk.sectors * cellHeight + bottom;
     const svg = sized('svg', width, height, {role: 'img', class: 'map',
                                              'data-cell': String(cellWidth)});
-    const alt = `${text.picture(tracks, disk.sectors)}: ` +
+    const alt = `${text.picture(tracks, disk.sectors)}${text.captionSep}` +
         text.pictureCounts(disk.marked, disk.twice, disk.missing) +
         text.captionEnd;
     svg.setAttribute('aria-label', alt);

@@ -69,6 +69,13 @@ export function caseTable(inputs) {
         r.summary.includes('The files of the disks read came out complete') &&
         r.summary.includes('d88 split') &&
         !r.summary.includes('Check that this')],
+    // Past the first three problems, the rest fold behind "1 more".
+    ['four problems', [inputs.damaged, inputs.noImageZip, inputs.noImageZip2,
+      inputs.tooLarge], 'problems', 'system', (r) =>
+      r.firstScreen.more !== null && r.summary.includes('1 more') &&
+        r.summary.includes('big.zip: ') &&
+        r.summary.indexOf('DRIVER: the dump records') <
+        r.summary.indexOf('extras.zip: ')],
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
       (r) => r.summary.includes('<i>x.d88')],
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',
