@@ -162,6 +162,8 @@ function begin(files) {
          reads: [], merges: []};
   redraw = drawRunning;
   drawRunning();
+  // A phone shows the run's heading, its progress and Cancel.
+  summary.scrollIntoView({block: 'start'});
   if (toolState === 'failed') return startFailed();
   busy = true;
   if (toolState === 'starting') {
