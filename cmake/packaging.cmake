@@ -16,6 +16,7 @@ if(EMSCRIPTEN)
   install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
                 ${d88extract_page}/app.js ${d88extract_page}/render.js
                 ${d88extract_page}/summary.js ${d88extract_page}/disks.js
+                ${d88extract_page}/saving.js
                 ${d88extract_page}/merge.js ${d88extract_page}/picture.js
                 ${d88extract_page}/texts.js
                 ${d88extract_page}/worker.js ${d88extract_page}/protocol.js

@@ -13,6 +13,7 @@ let redraw = () => {};
 
 function applyLanguage() {
   text = Texts[lang];
+  Saving.setTexts(text);
   document.documentElement.lang = lang;
   for (const node of document.querySelectorAll('[data-text]'))
     node.textContent = text[node.dataset.text];
@@ -42,21 +43,10 @@ for (const link of document.querySelectorAll('#languages a')) {
 const input = document.getElementById('file');
 const drop = document.getElementById('drop');
 const summary = document.getElementById('summary');
-const save = document.getElementById('save');
-const saved = document.getElementById('saved');
 const log = document.getElementById('log');
 const disks = document.getElementById('disks');
 const list = document.getElementById('files');
 const results = document.getElementById('results');
-const download = document.getElementById('download');
-const folder = document.getElementById('folder');
-const share = document.getElementById('share');
-const copy = document.getElementById('copy');
-const tools = document.getElementById('tools');
-const copied = document.getElementById('copied');
-// The zip's name, whatever the files chosen: a name of the input's would
-// take the place of the input where it is saved beside it.
-const ZipName = 'd88extract-files.zip';
 
 // The worker starts at once, so that the tool is fetched and compiled
 // before the first file comes, and serves every run of the page.
@@ -73,16 +63,7 @@ function clear() {
   log.textContent = '';
   disks.textContent = '';
   list.textContent = '';
-  saved.textContent = '';
-  if (download.href) URL.revokeObjectURL(download.href);
-  download.removeAttribute('href');
-  download.removeAttribute('download');
-  download.hidden = true;
-  folder.hidden = true;
-  share.hidden = true;
-  tools.hidden = true;
-  copied.textContent = '';
-  save.hidden = true;
+  Saving.clear();
   results.hidden = true;
 }
 
@@ -226,22 +207,10 @@ function nameMerges() {
 
 function drawResult() {
   nameMerges();
-  Summary.draw(summary, run, text, save, tools);
+  Summary.draw(summary, run, text, Saving.save, Saving.tools);
   Disks.draw(disks, run.reads, text, run.merges);
   Render.files(list, run.files, text);
   drawLog();
-}
-
-// The zip offered to the share sheet, where the system has one that takes
-// files (a phone's).
-function shareable(zip) {
-  if (!zip || !navigator.canShare) return null;
-  const file = new File([zip], ZipName, {type: 'application/zip'});
-  try {
-    return navigator.canShare({files: [file]}) ? file : null;
-  } catch (error) {
-    return null;
-  }
 }
 
 function runDone(message) {
@@ -250,17 +219,7 @@ function runDone(message) {
   run.files = files;
   run.status = Merge.status(run.reads, run.merges, message.status);
   const status = run.status;
-  save.hidden = files.length === 0;
-  if (message.zip) {
-    download.href = URL.createObjectURL(
-        new Blob([message.zip], {type: 'application/zip'}));
-    download.download = ZipName;
-    download.hidden = false;
-    folder.hidden = !('showDirectoryPicker' in window);
-    run.shared = shareable(message.zip);
-    share.hidden = run.shared === null;
-  }
-  tools.hidden = false;
+  Saving.offer(files, message.zip);
   redraw = drawResult;
   drawResult();
   document.documentElement.dataset.memory = String(message.memory);
@@ -333,47 +292,6 @@ document.addEventListener('drop', (event) => {
   drop.classList.remove('over');
   const files = [...(event.dataTransfer ? event.dataTransfer.files : [])];
   if (files.length > 0) begin(files);
-});
-
-// Each file is written in one step: the writable goes to a swap file that
-// takes the name on close, so an earlier file of that name is replaced
-// whole or kept, as on the command line.
-folder.addEventListener('click', async () => {
-  let directory;
-  try {
-    directory = await window.showDirectoryPicker({mode: 'readwrite'});
-  } catch (error) {
-    return;  // the user chose no folder
-  }
-  saved.textContent = '';
-  for (const file of run.files) {
-    let stream = null;
-    try {
-      const handle = await directory.getFileHandle(file.name, {create: true});
-      stream = await handle.createWritable();
-      await stream.write(file.bytes);
-      await stream.close();
-    } catch (error) {
-      if (stream) await stream.abort().catch(() => {});
-      saved.textContent = text.saveFailed;
-      return;
-    }
-  }
-  saved.textContent = text.saved;
-});
-
-share.addEventListener('click', () => {
-  if (!run || !run.shared) return;
-  navigator.share({files: [run.shared]}).catch(() => {});
-});
-
-copy.addEventListener('click', async () => {
-  try {
-    await navigator.clipboard.writeText(Render.plainText(summary));
-    copied.textContent = text.copied;
-  } catch (error) {
-    copied.textContent = text.copyFailed;
-  }
 });
 
 // Served, the page installs and keeps its own files for use offline

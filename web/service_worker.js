@@ -9,9 +9,9 @@
 const CacheName = 'd88extract-page';
 // The folder's files as src/page/CMakeLists.txt copies them, but README.txt.
 const PageFiles = ['./', 'index.html', 'style.css', 'protocol.js', 'texts.js',
-  'render.js', 'summary.js', 'disks.js', 'merge.js', 'picture.js', 'app.js',
-  'worker.js', 'd88extract.js', 'd88extract.wasm', 'manifest.webmanifest',
-  'icon.svg'];
+  'render.js', 'summary.js', 'disks.js', 'saving.js', 'merge.js',
+  'picture.js', 'app.js', 'worker.js', 'd88extract.js', 'd88extract.wasm',
+  'manifest.webmanifest', 'icon.svg'];
 const pageUrls = new Set(PageFiles.map((f) => new URL(f, self.location).href));
 
 self.addEventListener('install', (event) => {

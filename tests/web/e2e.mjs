@@ -4,7 +4,11 @@
 // files byte for byte). The page must make no request off its origin and
 // log no console error. A screenshot of each end state is kept. Where the
 // files hold dumps of one disk, the page's files are those of the native
-// tool on what `d88 merge` makes of the dumps.
+// tool on what `d88 merge` makes of the dumps. At phone sizes every case's
+// first screen and targets are measured; the language is switched over a
+// result, the zip shared and the summary copied (both stood in for), and
+// last the page is reloaded with the network cut, served by its service
+// worker.
 //
 //   node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER CASE_MAKER FIXTURES OUT_DIR
 //       D88_COMMAND
@@ -18,6 +22,7 @@ import {makeInputs} from './inputs.mjs';
 import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
   './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
+import {languageSwitch, offlineReload, shareAndCopy} from './page_rows.mjs';
 import {held, serve} from './server.mjs';
 
 const [pageDir, nativeTool, sampleMaker, caseMaker, fixtures, outDir,
@@ -222,72 +227,10 @@ async function main() {
                 (ms <= goal ? '' : ' (missed)'));
   }
 
-  // The language switched in place: the result stays, in the other
-  // language, and the address says it; and back.
-  const before = await choose(page, [inputs.damaged]);
-  await page.evaluate(() => {
-    window.sameDocument = true;
-  });
-  for (const [language, heading] of [['ja', '問題がありました'],
-    ['en', 'Finished with problems']]) {
-    await page.click(`#languages a[lang="${language}"]`);
-    const switched = await page.evaluate(() => ({
-      same: window.sameDocument === true, search: location.search,
-      status: document.documentElement.dataset.status,
-      summary: document.getElementById('summary').innerText,
-      zip: document.querySelector('a#download[download]')?.download,
-      lines: document.querySelectorAll('#log .line').length,
-      figures: document.querySelectorAll('#disks figure').length,
-      choose: document.querySelector('#drop .pick').textContent,
-    }));
-    check(switched.same && switched.search === `?lang=${language}` &&
-          switched.status === before.status &&
-          switched.summary.includes(heading) &&
-          switched.summary.includes('DRIVER') &&
-          switched.zip === 'd88extract-files.zip' &&
-          switched.lines === before.severities.length &&
-          switched.figures === before.disks.length &&
-          switched.choose === (language === 'ja' ? 'ファイルを選ぶ…' :
-                                                   'Choose files…'),
-    `the language switched to ${language}: ${JSON.stringify(switched)}`);
-    await shot(page, `the language switched to ${language}`);
-  }
+  await languageSwitch(page, inputs, {check, shot, choose});
   await page.close();
 
-  // At phone size, the zip goes to the system's share sheet where it
-  // takes files, and the summary is copied as text; both stood in for,
-  // as a headless browser has neither.
-  const sharing = await browser.newPage();
-  await sharing.evaluateOnNewDocument(() => {
-    navigator.canShare = (data) => !!data && Array.isArray(data.files);
-    navigator.share = async (data) => {
-      window.shared = data.files.map((f) => `${f.name} ${f.size}`);
-    };
-    Object.defineProperty(navigator, 'clipboard', {value: {
-      writeText: async (text) => {
-        window.copied = text;
-      },
-    }});
-  });
-  await sharing.setViewport(phone);
-  await sharing.goto(origin + '/', {waitUntil: 'load'});
-  const shareable = await choose(sharing, [inputs.damaged, inputs['damaged-2']]);
-  await sharing.click('#share');
-  await sharing.waitForFunction(() => window.shared !== undefined);
-  await sharing.click('#copy');
-  await sharing.waitForFunction(() => window.copied !== undefined);
-  const handed = await sharing.evaluate(() => ({shared: window.shared,
-    copied: window.copied, said: document.getElementById('copied').textContent}));
-  check(JSON.stringify(handed.shared) ===
-        JSON.stringify([`d88extract-files.zip ${shareable.zip.length}`]),
-  `the share sheet was handed ${handed.shared}`);
-  check(handed.copied.startsWith('Done: every file') &&
-        handed.copied.includes('\n7 of the 7 files') &&
-        handed.copied.includes('damaged-2.d88') &&
-        !handed.copied.includes('Copy the summary') &&
-        handed.said === 'The summary was copied.',
-  `the summary copied: ${JSON.stringify(handed)}`);
-  await sharing.close();
+  await shareAndCopy(browser, origin, phone, inputs, {check, choose});
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
   const japanese = await open('ja-JP', phone);
@@ -436,39 +379,8 @@ async function main() {
   await shot(broken, 'a missing wasm');
   await broken.close();
 
-  // Installable, and offline once its service worker is active: with the
-  // network cut (the page's and the server's), a reload still runs a file.
-  const installed = await open(null, phone);
-  await installed.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener(
-          'controllerchange', resolve, {once: true}));
-  });
-  const manifest = await installed.evaluate(async () => {
-    const link = document.querySelector('link[rel="manifest"]');
-    return (await fetch(link.href)).json();
-  });
-  check(manifest.start_url && manifest.display === 'standalone' &&
-        manifest.icons.length > 0, `the manifest: ${JSON.stringify(manifest)}`);
-  await installed.setOfflineMode(true);
-  server.close();
-  server.closeAllConnections();
-  await installed.reload({waitUntil: 'load'});
-  const offline = await choose(installed, [inputs.sample]);
-  compare('offline, served by the service worker', offline, [inputs.sample]);
-  const kept = await installed.evaluate(async () => {
-    const names = [];
-    for (const key of await caches.keys())
-      for (const request of await (await caches.open(key)).keys())
-        names.push(new URL(request.url).pathname);
-    return names;
-  });
-  check(kept.every((name) => !name.includes('sample')) && kept.length > 0 &&
-        kept.includes('/d88extract.wasm'),
-  `the service worker's cache: ${kept}`);
-  await shot(installed, 'offline', false);
-  await installed.close();
+  await offlineReload(open, server, phone, inputs,
+                      {check, compare, shot, choose});
 
   check(offOrigin.length === 0, `requests off the origin: ${offOrigin}`);
   check(consoleErrors.length === 0, `console errors: ${consoleErrors}`);
