@@ -41,12 +41,13 @@ const Summary = (() => {
 
   // The problem lines that are about no one file (an archive's, a cut
   // image's, too many disks); the files' own are told by their results.
-  function imageProblems(reads) {
+  function imageProblems(reads, text) {
     const out = [];
     for (const read of reads)
       for (const line of read.lines)
         if (line.severity === 'problem' && !line.ofFile)
-          out.push(text.named(read.name, Render.lineText(line).trim()));
+          out.push(text.named(read.name, text.englishLines ?
+              line.english.trim() : Render.lineText(line).trim()));
     return out;
   }
 
@@ -69,7 +70,7 @@ const Summary = (() => {
           out.push(text.mergeConflict(entry.file, entry.track, entry.r,
                                       names[entry.taken]));
     }
-    out.push(...imageProblems(reads));
+    out.push(...imageProblems(reads, text));
     for (const read of reads)
       for (const end of read.ends)
         if (end.moreDisks)

@@ -22,6 +22,8 @@ const Texts = {
     filesHint: 'Tap or click a name to save that file alone.',
     quote: (name) => `“${name}”`,
     sep: ', ',
+    // The tool's lines are told in their English.
+    englishLines: true,
     summary: 'Result',
     disks: 'Disks',
     log: 'Messages',
@@ -52,9 +54,7 @@ const Texts = {
     cancelled: 'Cancelled: nothing was kept of the run.',
     progress: (name, bytes, size) => `${name}: ` +
         `${(bytes / 1048576).toFixed(0)} of ${(size / 1048576).toFixed(0)} MiB read`,
-    affected: 'Affected files:',
     notFound: 'Disks of the set that did not come out:',
-    otherProblems: 'Also:',
     notInSet: 'Not in the files chosen:',
     fileMissing: (name) => `${name}: could not be read; not written.`,
     fileIncomplete: (name, kept, size) =>
@@ -175,6 +175,7 @@ const Texts = {
     filesHint: '名前をタップかクリックすると、そのファイルだけを保存します。',
     quote: (name) => `「${name}」`,
     sep: '、',
+    englishLines: false,
     summary: '結果',
     disks: 'ディスク',
     log: 'メッセージ',
@@ -206,9 +207,7 @@ const Texts = {
     cancelled: '取りやめました。この実行の結果は残していません。',
     progress: (name, bytes, size) => `${name}：` +
         `${(size / 1048576).toFixed(0)} MiB 中 ${(bytes / 1048576).toFixed(0)} MiB を読みました`,
-    affected: '問題のあるファイル：',
     notFound: '取り出せなかったセットのディスク：',
-    otherProblems: 'ほかに:',
     notInSet: '選んだファイルにないもの：',
     fileMissing: (name) => `${name}：読めませんでした。書き出していません。`,
     fileIncomplete: (name, kept, size) =>

@@ -74,6 +74,7 @@ export function caseTable(inputs) {
       inputs.tooLarge], 'problems', 'system', (r) =>
       r.firstScreen.more !== null && r.summary.includes('1 more') &&
         r.summary.includes('big.zip: ') &&
+        r.summary.includes('extras.zip: The archive holds no D88 image.') &&
         r.summary.indexOf('DRIVER: the dump records') <
         r.summary.indexOf('extras.zip: ')],
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
