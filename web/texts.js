@@ -85,9 +85,10 @@ const Texts = {
     readComplete: 'The files of the disks read came out complete.',
     emptyFile: 'The file is empty (0 bytes).',
     servedOnly: 'Browsers do not run this page when it is opened as a ' +
-        'file (file://): it must come from a web address. Open the ' +
-        'published page, or put this folder (the page’s .zip, unzipped) on ' +
-        'any web server and open its address. With Python 3, run ' +
+        'file (file://): it must come from a web address. Open the page ' +
+        'where it is published on the web, or put this folder (the page’s ' +
+        '.zip, unzipped) on any web server and open its address. With ' +
+        'Python 3, run ' +
         '“python3 -m http.server -b 127.0.0.1 8000” in this folder and ' +
         'open http://127.0.0.1:8000/. README.txt in this folder says the ' +
         'same.',
@@ -238,8 +239,8 @@ const Texts = {
     readComplete: '読んだディスクのファイルは完全に取り出しました。',
     emptyFile: 'このファイルは空です（0 バイト）。',
     servedOnly: 'ファイルとして（file:// で）開いたページは、ブラウザが' +
-        '動かしません。ウェブのアドレスから開いてください。公開されている' +
-        'ページを使うか、このフォルダ（ページの .zip を展開したもの）を' +
+        '動かしません。ウェブのアドレスから開いてください。ウェブで公開されて' +
+        'いるページを開くか、このフォルダ（ページの .zip を展開したもの）を' +
         'ウェブサーバーに置いて、そのアドレスを開きます。Python 3 があれば、' +
         'このフォルダで「python3 -m http.server -b 127.0.0.1 8000」を実行し、' +
         'http://127.0.0.1:8000/ を開きます。このフォルダの README.txt にも' +

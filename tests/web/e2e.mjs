@@ -129,6 +129,8 @@ function checkFirstScreen(where, result) {
   `${where}: the first screen ${JSON.stringify(at)}`);
   check(result.smallTargets.length === 0,
         `${where}: targets under 44 px: ${result.smallTargets}`);
+  check(result.unseen.length === 0,
+        `${where}: pictures not showing their files: ${result.unseen}`);
 }
 
 const kinds = (result) => result.disks.map((d) => d.kind).join(' ');

@@ -44,6 +44,16 @@ export function endState() {
       return `${t.tagName} ${t.id || t.textContent.trim().slice(0, 30)} ` +
           `${r.width.toFixed(1)}x${r.height.toFixed(1)}`;
     });
+    // Each picture drawn shows the first track its files lie on, beside
+    // sector numbers that do not scroll with the tracks.
+    const unseen = [...document.querySelectorAll('#disks .tracks')]
+        .filter((t) => t.getClientRects().length > 0).filter((t) => {
+          const cell = Number(t.querySelector('svg.map').dataset.cell);
+          const first = Number(t.dataset.first) * cell;
+          return t.scrollLeft > first ||
+              t.scrollLeft + t.clientWidth < first + cell ||
+              !t.parentNode.querySelector(':scope > svg.sectors');
+        }).map((t) => t.closest('figure').dataset.source);
     const folds = [...document.querySelectorAll('#disks details.fold')]
         .map((d) => `${d.dataset.fold}:${d.dataset.count}` +
              (d.open ? ' open' : ''));
@@ -57,7 +67,7 @@ export function endState() {
         }));
     const lines = [...document.querySelectorAll('#log .line')];
     return {
-      firstScreen, smallTargets, folds, singles,
+      firstScreen, smallTargets, folds, singles, unseen,
       lang: document.documentElement.lang,
       // The progress of each file, in the page's words.
       progressLines: lines.filter((l) => l.dataset.stream === '1')
