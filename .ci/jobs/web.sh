@@ -44,10 +44,10 @@ job_web() {
   local zip listed
   zip=$(only_match 'build-web/d88extract-web-*.zip')
   unzip -l "$zip"
-  # The zip is the page: every file of its folder, the licence, and the
-  # README that tells how to serve it.
+  # The zip is the page: every file of its folder (the README that tells
+  # how to serve it among them) and the licence.
   listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' |
-    grep -vx -e '' -e LICENSE -e README.txt | sort)
+    grep -vx -e '' -e LICENSE | sort)
   if ! unzip -Z1 "$zip" | grep -q '/README.txt$'; then
     echo "the page's zip lacks its README.txt" >&2
     exit 1
