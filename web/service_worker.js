@@ -9,8 +9,9 @@
 const CacheName = 'd88extract-page';
 // The folder's files as src/page/CMakeLists.txt copies them, but README.txt.
 const PageFiles = ['./', 'index.html', 'style.css', 'protocol.js', 'texts.js',
-  'render.js', 'summary.js', 'disks.js', 'saving.js', 'merge.js',
-  'picture.js', 'app.js', 'worker.js', 'd88extract.js', 'd88extract.wasm',
+  'data_texts.js', 'render.js', 'summary.js', 'disks.js', 'saving.js',
+  'merge.js', 'parts.js', 'requests.js', 'picture.js', 'app.js', 'worker.js',
+  'worker_input.js', 'worker_requests.js', 'd88extract.js', 'd88extract.wasm',
   'manifest.webmanifest', 'icon.svg'];
 const pageUrls = new Set(PageFiles.map((f) => new URL(f, self.location).href));
 

@@ -145,7 +145,7 @@ const Texts = {
     mergeAgree: 'The dumps agree in every file.',
     mergeFailed: (kind, names, where) => `The dumps of ${kind} (${names}) ` +
         `could not be merged: they are not of one layout${where}. Its ` +
-        'files are those of the last of them, as on the command line.',
+        'files are those of the last of them.',
     mergeWhere: (t, r) => ` (track ${t}, sector ${r} differs in size)`,
   },
   ja: {

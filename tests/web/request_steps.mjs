@@ -2,23 +2,35 @@
 // map of a disk of no kind, drawn when shown, and a damaged sector's bytes,
 // each dump's beside the other's and the merged disk's, as the dumps hold
 // them.
+import path from 'node:path';
+
 import {sectorHex} from './native.mjs';
 
 // Runs the steps on `page`; `choose`, `check` and `shot` are e2e.mjs's.
 export async function checkRequests(page, inputs, {choose, check, shot}) {
-  // A disk of no kind is drawn once shown: at once where it is not folded,
-  // when its list is opened where it is.
-  await choose(page, [inputs.foreign]);
-  await page.waitForFunction(() =>
-    document.querySelectorAll('#disks figure svg.map').length === 3 &&
-      !document.querySelector('#disks .map-pending'), {timeout: 30000});
-  await choose(page, [inputs.behind]);
-  const pending = await page.evaluate(() =>
-    document.querySelectorAll('#disks details .map-pending').length);
-  check(pending === 64, `the blank disks folded unmapped: ${pending}`);
-  await page.click('#disks details.others > summary');
-  await page.waitForFunction(() =>
-    !document.querySelector('#disks details .map-pending'), {timeout: 60000});
+  // A disk of no kind is folded, and neither drawn nor mapped until its
+  // fold is first opened; then it is asked for, and drawn. (The file is
+  // chosen here rather than by `choose`, which opens every fold.)
+  const others = '#disks details.fold[data-fold="others"]';
+  for (const [file, count] of [[inputs.foreign, 3], [inputs.behind, 64]]) {
+    await page.evaluate(() =>
+      document.documentElement.removeAttribute('data-status'));
+    const input = await page.$('input[type="file"]');
+    await input.uploadFile(file);
+    await page.waitForSelector('html[data-status]', {timeout: 120000});
+    const before = await page.evaluate((at) => ({
+      drawn: document.querySelectorAll(`${at} figure`).length,
+      open: document.querySelector(at)?.open,
+    }), others);
+    check(before.drawn === 0 && before.open === false,
+          `${path.basename(file)}: the disks of no kind folded, not drawn: ` +
+          JSON.stringify(before));
+    await page.click(`${others} > summary`);
+    await page.waitForFunction((at, n) =>
+      document.querySelectorAll(`${at} figure svg.map`).length === n &&
+        !document.querySelector(`${at} .map-pending`), {timeout: 60000},
+    others, count);
+  }
   await shot(page, 'the blank disks unfolded');
 
   // A damaged sector's bytes, each dump's beside the other and the merged
