@@ -36,6 +36,20 @@ export async function languageSwitch(page, inputs, {check, shot, choose}) {
     `the language switched to ${language}: ${JSON.stringify(switched)}`);
     await shot(page, `the language switched to ${language}`);
   }
+  // The names the page gives what it read are its words too: the part of
+  // a file past its 64th disk.
+  await choose(page, [inputs.behind]);
+  await page.click('#languages a[lang="ja"]');
+  const parts = await page.evaluate(() => ({
+    sources: [...document.querySelectorAll('#disks figure')]
+        .map((f) => f.dataset.source),
+    summary: document.getElementById('summary').innerText,
+  }));
+  check(parts.sources.length === 3 && parts.sources.every(
+      (s) => s === 'behind-blanks.d88（ディスク 65 から 67）') &&
+        parts.summary.includes('セットのディスクは 64 枚目より後にあります'),
+  `a part's name switched to Japanese: ${JSON.stringify(parts)}`);
+  await page.click('#languages a[lang="en"]');
 }
 
 export async function shareAndCopy(browser, origin, phone, inputs,
