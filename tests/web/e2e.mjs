@@ -236,7 +236,7 @@ async function main() {
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
-  await checkRequests(page, inputs, {choose, check, shot});
+  await checkRequests(page, inputs, {check, shot});
 
   await languageSwitch(page, inputs, {check, shot, choose});
   await page.close();
