@@ -176,11 +176,7 @@ function drawLog() {
 }
 
 function fileDone(message) {
-  const read = Render.readAccount(Parts.name(message), message.account);
-  read.part = message.part;
-  read.partOf = {name: message.name, firstDisk: message.firstDisk,
-                 account: message.account};
-  run.reads.push(read);
+  run.reads.push(Parts.read(message));
   drawLog();
   results.hidden = false;
 }
@@ -199,17 +195,6 @@ function mergeDone(message) {
   drawLog();
 }
 
-// A part's name (past a file's 64th disk) is the page's words too.
-function nameParts() {
-  for (const read of run.reads) {
-    if (!read.part) continue;
-    read.name = Parts.name(read.partOf);
-    for (const disk of read.disks)
-      disk.source = disk.member === null ? read.name :
-          `${read.name}/${disk.member}`;
-  }
-}
-
 // The merged disks' names are the page's words: redrawn in each language.
 function nameMerges() {
   for (const merge of run.merges) {
@@ -221,7 +206,7 @@ function nameMerges() {
 }
 
 function drawResult() {
-  nameParts();
+  Parts.rename(run.reads);
   nameMerges();
   Summary.draw(summary, run, text, Saving.save, Saving.tools);
   Disks.draw(disks, run.reads, text, run.merges);
