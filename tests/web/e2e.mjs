@@ -255,8 +255,9 @@ async function main() {
     inputs['damaged-3']]);
   check(jaMerged.summary.includes('MUS003：トラック 44、セクタ 13 を ' +
                                   'damaged-3.d88 から') &&
-        jaMerged.summary.includes('2 つのダンプ（damaged-2.d88、' +
-                                  'damaged-3.d88）で内容が違います。'),
+        jaMerged.summary.includes('MUS000：トラック 17、セクタ 2 は 2 つの' +
+                                  'ダンプ（damaged-2.d88、damaged-3.d88）で' +
+                                  '内容が違います。'),
   `two dumps merged, in Japanese: ${JSON.stringify(jaMerged.summary)}`);
   await shot(japanese, 'phone in Japanese, a one-to-one conflict');
   const jaBehind = await choose(japanese, [inputs.behind]);
