@@ -10,19 +10,25 @@ if(EMSCRIPTEN OR WIN32)
 endif()
 if(EMSCRIPTEN)
   set(d88extract_page ${PROJECT_BINARY_DIR}/web)
+  # The folder as it is built (its README.txt, made from
+  # packaging/README-web.txt, tells whoever unzips it and opens index.html
+  # how to serve it), and the licence.
   install(FILES ${d88extract_page}/index.html ${d88extract_page}/style.css
                 ${d88extract_page}/app.js ${d88extract_page}/render.js
+                ${d88extract_page}/summary.js ${d88extract_page}/disks.js
+                ${d88extract_page}/saving.js
                 ${d88extract_page}/merge.js ${d88extract_page}/picture.js
-                ${d88extract_page}/texts.js ${d88extract_page}/data_texts.js
-                ${d88extract_page}/parts.js ${d88extract_page}/requests.js
-                ${d88extract_page}/worker.js ${d88extract_page}/worker_input.js
-                ${d88extract_page}/worker_requests.js
-                ${d88extract_page}/protocol.js
+                 ${d88extract_page}/texts.js ${d88extract_page}/data_texts.js
+                 ${d88extract_page}/parts.js ${d88extract_page}/requests.js
+                 ${d88extract_page}/worker.js ${d88extract_page}/worker_input.js
+                 ${d88extract_page}/worker_requests.js
+                 ${d88extract_page}/protocol.js
+                 ${d88extract_page}/service_worker.js
+                 ${d88extract_page}/manifest.webmanifest
+                 ${d88extract_page}/icon.svg ${d88extract_page}/README.txt
                 ${d88extract_page}/d88extract.js
                 ${d88extract_page}/d88extract.wasm LICENSE
           DESTINATION .)
-  # How to serve the folder, for whoever unzips it and opens index.html.
-  install(FILES packaging/README-web.txt DESTINATION . RENAME README.txt)
 elseif(WIN32)
   install(TARGETS d88extract RUNTIME DESTINATION .)
   if(TARGET d88cmd)

@@ -5,27 +5,48 @@
 
 // The language the address asks for (?lang=ja), else the browser's.
 const asked = new URLSearchParams(location.search).get('lang');
-const lang = asked === 'ja' || asked === 'en' ? asked :
+let lang = asked === 'ja' || asked === 'en' ? asked :
     (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
-const text = Texts[lang];
-document.documentElement.lang = lang;
-for (const node of document.querySelectorAll('[data-text]'))
-  node.textContent = text[node.dataset.text];
+let text = Texts[lang];
+// Redraws what the summary shows now in the language chosen.
+let redraw = () => {};
+
+function applyLanguage() {
+  text = Texts[lang];
+  Saving.setTexts(text);
+  document.documentElement.lang = lang;
+  for (const node of document.querySelectorAll('[data-text]'))
+    node.textContent = text[node.dataset.text];
+  for (const link of document.querySelectorAll('#languages a')) {
+    if (link.lang === lang) link.setAttribute('aria-current', 'true');
+    else link.removeAttribute('aria-current');
+  }
+  document.getElementById('languages').setAttribute('aria-label',
+                                                    text.languages);
+}
+applyLanguage();
+
+// The language is switched in place: a run's result stays, and the address
+// says the language, as a link to it would.
 for (const link of document.querySelectorAll('#languages a')) {
-  if (link.lang === lang) link.setAttribute('aria-current', 'true');
+  link.addEventListener('click', (event) => {
+    event.preventDefault();
+    lang = link.lang;
+    const address = new URL(location.href);
+    address.searchParams.set('lang', lang);
+    history.replaceState(null, '', address);
+    applyLanguage();
+    redraw();
+  });
 }
 
 const input = document.getElementById('file');
 const drop = document.getElementById('drop');
 const summary = document.getElementById('summary');
-const save = document.getElementById('save');
-const saved = document.getElementById('saved');
 const log = document.getElementById('log');
 const disks = document.getElementById('disks');
 const list = document.getElementById('files');
 const results = document.getElementById('results');
-const download = document.getElementById('download');
-const folder = document.getElementById('folder');
 
 // The worker starts at once, so that the tool is fetched and compiled
 // before the first file comes, and serves every run of the page.
@@ -35,12 +56,6 @@ let queued = null;           // files chosen before the tool was ready
 let run = null;              // the run under way, or the last one
 let busy = false;            // whether the worker is in a run
 
-function zipName(name) {
-  const stem = name.replace(/\.(tar\.(gz|bz2|xz)|tgz|tbz2?|txz)$/i, '')
-                   .replace(/\.[^.]*$/, '');
-  return (stem || 'd88extract') + '.zip';
-}
-
 function clear() {
   document.documentElement.removeAttribute('data-status');
   document.documentElement.removeAttribute('data-memory');
@@ -48,20 +63,13 @@ function clear() {
   log.textContent = '';
   disks.textContent = '';
   list.textContent = '';
-  saved.textContent = '';
-  if (download.href) URL.revokeObjectURL(download.href);
-  download.removeAttribute('href');
-  download.removeAttribute('download');
-  download.hidden = true;
-  folder.hidden = true;
-  save.hidden = true;
+  Saving.clear();
   results.hidden = true;
 }
 
 // The end of a run, in view and focused, phone size included.
 function present() {
   summary.hidden = false;
-  summary.appendChild(save);
   summary.scrollIntoView({block: 'start'});
   summary.focus({preventScroll: true});
 }
@@ -70,6 +78,12 @@ function startFailed() {
   toolState = 'failed';
   busy = false;
   clear();
+  redraw = drawStartFailed;
+  drawStartFailed();
+  present();
+}
+
+function drawStartFailed() {
   summary.hidden = false;
   summary.dataset.outcome = 'start-failed';
   summary.removeAttribute('aria-busy');
@@ -83,7 +97,6 @@ function startFailed() {
   summary.appendChild(Render.element('p', {class: 'advice'},
       location.protocol === 'file:' ? text.servedOnly : text.startFailedHelp));
   document.documentElement.dataset.status = 'start-failed';
-  present();
 }
 
 // Gives up the run under way: its worker goes with it, and a fresh one
@@ -93,12 +106,18 @@ function stop() {
   toolState = 'starting';
   queued = null;
   busy = false;
-  Requests.connect((message) => worker.postMessage(message));
-startWorker();
+  startWorker();
 }
 
 function cancel() {
   stop();
+  redraw = drawCancelled;
+  drawCancelled();
+  present();
+  document.documentElement.dataset.status = 'cancelled';
+}
+
+function drawCancelled() {
   summary.dataset.outcome = 'cancelled';
   summary.removeAttribute('aria-busy');
   summary.textContent = '';
@@ -106,8 +125,6 @@ function cancel() {
                                      text.cancelled));
   summary.appendChild(Render.element('p', {class: 'chosen'},
                                      text.chosen(run.names.join(text.sep))));
-  present();
-  document.documentElement.dataset.status = 'cancelled';
 }
 
 // How far the run of a large file has read it.
@@ -124,6 +141,20 @@ function begin(files) {
   clear();
   run = {names: files.map((f) => f.name), sizes: files.map((f) => f.size),
          reads: [], merges: []};
+  redraw = drawRunning;
+  drawRunning();
+  // A phone shows the run's heading, its progress and Cancel.
+  summary.scrollIntoView({block: 'start'});
+  if (toolState === 'failed') return startFailed();
+  busy = true;
+  if (toolState === 'starting') {
+    queued = files;
+    return;
+  }
+  worker.postMessage({type: Protocol.Run, files});
+}
+
+function drawRunning() {
   summary.hidden = false;
   summary.dataset.outcome = 'running';
   summary.setAttribute('aria-busy', 'true');
@@ -136,20 +167,17 @@ function begin(files) {
                                     text.cancel);
   stopButton.addEventListener('click', cancel);
   summary.appendChild(stopButton);
-  if (toolState === 'failed') return startFailed();
-  busy = true;
-  if (toolState === 'starting') {
-    queued = files;
-    return;
-  }
-  worker.postMessage({type: Protocol.Run, files});
+  drawLog();
+}
+
+function drawLog() {
+  Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
+                                             .map((m) => m.read)), lang, text);
 }
 
 function fileDone(message) {
-  const read = Render.readAccount(Parts.name(message), message.account);
-  read.part = message.part;
-  run.reads.push(read);
-  Render.log(log, run.reads, lang, text);
+  run.reads.push(Parts.read(message));
+  drawLog();
   results.hidden = false;
 }
 
@@ -164,8 +192,26 @@ function mergeDone(message) {
     merge.read.merged = true;
   }
   run.merges.push(merge);
-  Render.log(log, run.reads.concat(run.merges.filter((m) => m.read)
-                                             .map((m) => m.read)), lang, text);
+  drawLog();
+}
+
+// The merged disks' names are the page's words: redrawn in each language.
+function nameMerges() {
+  for (const merge of run.merges) {
+    if (!merge.read) continue;
+    merge.read.name = text.mergedName(text.found[merge.kind],
+        Merge.dumpNames(merge, run.reads).join(text.sep));
+    for (const disk of merge.read.disks) disk.source = merge.read.name;
+  }
+}
+
+function drawResult() {
+  Parts.rename(run.reads);
+  nameMerges();
+  Summary.draw(summary, run, text, Saving.save, Saving.tools);
+  Disks.draw(disks, run.reads, text, run.merges);
+  Render.files(list, run.files, text);
+  drawLog();
 }
 
 function runDone(message) {
@@ -173,21 +219,11 @@ function runDone(message) {
   const files = message.files;
   run.files = files;
   Merge.settle(run.reads, run.merges);
-  const status = Merge.status(run.reads, run.merges, message.status);
-  Render.summary(summary, {reads: run.reads, merges: run.merges, status,
-                           files, sizes: run.sizes}, text, lang);
-  Render.disks(disks, run.reads, text, run.merges);
-  Requests.mapShown(disks);
-  Render.files(list, files, text);
-  save.hidden = files.length === 0;
-  if (message.zip) {
-    download.href = URL.createObjectURL(
-        new Blob([message.zip], {type: 'application/zip'}));
-    download.download = run.names.length > 1 ? 'd88extract-files.zip' :
-                                               zipName(run.names[0]);
-    download.hidden = false;
-    folder.hidden = !('showDirectoryPicker' in window);
-  }
+  run.status = Merge.status(run.reads, run.merges, message.status);
+  const status = run.status;
+  Saving.offer(files, message.zip);
+  redraw = drawResult;
+  drawResult();
   document.documentElement.dataset.memory = String(message.memory);
   present();
   // Set last: the run is over once it is there.
@@ -229,10 +265,14 @@ function startWorker() {
       worker.terminate();
       toolState = 'starting';
       startWorker();
-      Render.summary(summary, {reads: run.reads, status: 1, files: []},
-                     text, lang);
-      summary.insertBefore(Render.element('p', {}, text.runFailed),
-                           summary.children[1] || null);
+      run.status = 1;
+      run.files = [];
+      redraw = () => {
+        Summary.draw(summary, run, text);
+        summary.insertBefore(Render.element('p', {}, text.runFailed),
+                             summary.children[1] || null);
+      };
+      redraw();
       present();
       document.documentElement.dataset.status = '1';
     }
@@ -259,31 +299,12 @@ document.addEventListener('drop', (event) => {
   if (files.length > 0) begin(files);
 });
 
-// Each file is written in one step: the writable goes to a swap file that
-// takes the name on close, so an earlier file of that name is replaced
-// whole or kept, as on the command line.
-folder.addEventListener('click', async () => {
-  let directory;
-  try {
-    directory = await window.showDirectoryPicker({mode: 'readwrite'});
-  } catch (error) {
-    return;  // the user chose no folder
-  }
-  saved.textContent = '';
-  for (const file of run.files) {
-    let stream = null;
-    try {
-      const handle = await directory.getFileHandle(file.name, {create: true});
-      stream = await handle.createWritable();
-      await stream.write(file.bytes);
-      await stream.close();
-    } catch (error) {
-      if (stream) await stream.abort().catch(() => {});
-      saved.textContent = text.saveFailed;
-      return;
-    }
-  }
-  saved.textContent = text.saved;
-});
+// Served, the page installs and keeps its own files for use offline
+// (service_worker.js); opened as a file, it registers nothing.
+if ('serviceWorker' in navigator && location.protocol !== 'file:')
+  navigator.serviceWorker.register('service_worker.js').catch(() => {});
 
+// The requests after a run (a disk's map, a sector's bytes) go to the
+// worker of the moment.
+Requests.connect((message) => worker.postMessage(message));
 startWorker();

@@ -59,12 +59,12 @@ const DataTexts = {
     mended: (file, where, from) => file ? `${file}：${where} を ${from} から` :
         `${where}（ファイルなし）を ${from} から`,
     bad: (file, where) => `${file ? file + '：' : ''}${where}` +
-        `${file ? '' : '（ファイルなし）'}はどのダンプでも読めていません`,
+        `${file ? ' ' : '（ファイルなし）'}はどのダンプでも読めていません`,
     conflict: (file, where, good, taken) => `${file ? file + '：' : ''}` +
-        `${where}${file ? '' : '（ファイルなし）'}は正常に読めたダンプ（${good}）` +
+        `${where}${file ? ' ' : '（ファイルなし）'}は正常に読めたダンプ（${good}）` +
         `の間で内容が違います。多数が持つもの（${taken}）を使いました`,
     oneToOne: (file, where, first, second) => `${file ? file + '：' : ''}` +
-        `${where}${file ? '' : '（ファイルなし）'}は 2 つのダンプ（${first}、` +
+        `${where}${file ? ' ' : '（ファイルなし）'}は 2 つのダンプ（${first}、` +
         `${second}）で内容が違います。最初のものを使いました。3 つ目のダンプが` +
         'あれば決まります',
     kept: (file, same, n, others) =>

@@ -152,16 +152,31 @@ const Merge = (() => {
     return ul;
   }
 
-  // The merged image to save, as an emulator takes it.
-  function saveLink(merge, kind) {
+  // The merged images to save, as an emulator takes them: a button each,
+  // beside the zip's, or null where no merge made one. A merge's address
+  // is made once and kept across redraws.
+  function saveLinks(merges, text) {
+    const made = merges.filter((m) => m.read && m.image);
+    if (made.length === 0) return null;
     const w = words();
-    const link = Render.element('a', {class: 'save-merged',
-      href: URL.createObjectURL(new Blob([merge.image],
-                                         {type: 'application/octet-stream'})),
-      download: w.mergedFileName(merge.kind)}, w.saveMerged(kind));
-    const paragraph = Render.element('p');
-    paragraph.appendChild(link);
+    const paragraph = Render.element('p', {class: 'save-merged'});
+    for (const merge of made) {
+      merge.url = merge.url || URL.createObjectURL(new Blob([merge.image],
+          {type: 'application/octet-stream'}));
+      paragraph.appendChild(Render.element('a', {class: 'button save-merged',
+        href: merge.url, download: w.mergedFileName(merge.kind)},
+      w.saveMerged(text.found[merge.kind])));
+    }
     return paragraph;
+  }
+
+  // The conflicts of a merge, as the summary's problems: each sector whose
+  // good reads differ, with its dumps.
+  function conflicts(merge, reads) {
+    if (!merge.read) return [];
+    return lines(merge, dumpNames(merge, reads), reads)
+        .filter((l) => l.entry && l.entry.what === 'conflict')
+        .map((l) => l.text);
   }
 
   // The summary's part for each merge.
@@ -185,7 +200,6 @@ const Merge = (() => {
         node.appendChild(Render.element('p', {}, text.mergeAgree));
       else
         node.appendChild(folded(said, merge));
-      if (merge.image) node.appendChild(saveLink(merge, kind));
     }
   }
 
@@ -215,5 +229,6 @@ const Merge = (() => {
         (conflict.length > 0 ? w.spokenConflict(conflict.join(w.sep)) : '');
   }
 
-  return {dumpNames, mergedKinds, status, settle, summary, marks, spoken};
+  return {dumpNames, mergedKinds, status, settle, summary, saveLinks,
+          conflicts, marks, spoken};
 })();

@@ -19,6 +19,26 @@ const Parts = (() => {
                             message.firstDisk + Math.max(disks, 1));
   }
 
+  // The read of a file's run (FileDone), named as above, and told which
+  // part of the file it is (0 for the first).
+  function read(message) {
+    const made = Render.readAccount(name(message), message.account);
+    made.part = message.part;
+    made.partOf = {name: message.name, firstDisk: message.firstDisk,
+                   account: message.account};
+    return made;
+  }
+
+  // The parts' names anew, in the language shown, and their disks'.
+  function rename(reads) {
+    for (const part of reads.filter((r) => r.part)) {
+      part.name = name(part.partOf);
+      for (const disk of part.disks)
+        disk.source = disk.member === null ? part.name :
+            `${part.name}/${disk.member}`;
+    }
+  }
+
   // A line per file read in parts: its disks read 64 at a time, and where
   // a disk of the set was among those past the 64th, that the set's disks
   // lie there.
@@ -45,5 +65,5 @@ const Parts = (() => {
     }
   }
 
-  return {name, summary};
+  return {read, rename, summary};
 })();

@@ -1,32 +1,40 @@
 // A disk's picture: tracks left to right, sectors top to bottom, with track
-// numbers (every 10) along it and sector numbers down it, so that "track
-// 17, sector 2" can be found. Each cell's kind has a colour and, where a
-// colour alone would not tell it from its neighbours, a glyph of its own;
-// a merge's marks go over the cells they mark. The legend draws the same.
+// numbers (every 10) under it and sector numbers beside it, so that "track
+// 17, sector 2" can be found. The sector numbers stand still while a wide
+// disk's tracks scroll, and a disk is opened scrolled to the tracks its
+// files lie on. Each cell's kind has a colour and, where a colour alone
+// would not tell it from its neighbours, a glyph of its own; a merge's
+// marks go over the cells they mark. The legend draws the same.
 'use strict';
 
 const Picture = (() => {
   const svgNs = 'http://www.w3.org/2000/svg';
-  const size = 6;           // a cell, in the picture's units
-  const left = 12;          // room for the sector numbers
-  const bottom = 8;         // room for the track numbers
-  const minimumCell = 6;    // CSS px: a cell is never drawn smaller
+  // A cell, in CSS px: narrower than tall, so that a phone shows many
+  // tracks and each sector's number has a row of text's height.
+  const cellWidth = 8;
+  const cellHeight = 13;
+  const glyphSize = 6;      // a glyph's or mark's square, in CSS px
+  const axisWidth = 24;     // the sector numbers' column
+  const bottom = 16;        // the track numbers' row
 
   // Each cell's letter to its name in Cells (protocol.js).
   const cellNames = new Map(Cells.flatMap(
       (cell) => [...cell.letters].map((letter) => [letter, cell.name])));
 
-  // The glyph of a cell or mark at (x, y), as path data; '' for none.
+  // The glyph of a cell or mark in the square of side s at (x, y), as path
+  // data; '' for none.
   const glyphs = {
-    failed: (x, y) => `M${x + 1} ${y + 1}l3 3m0 -3l-3 3`,
-    twice: (x, y) => `M${x + 1} ${y + 1.5}h3m-3 2h3`,
-    cut: (x, y) => `M${x + 0.5} ${y + 4.5}l4 -4`,
-    // A merge's marks fill their cell's whole 6 units (6 CSS px at the
-    // least), over the gap: a plus for a sector taken from another dump,
-    // a cross for good reads that differ.
-    mended: (x, y) => `M${x + 1.75} ${y - 0.5}h1.5v2.25h2.25v1.5h-2.25` +
-        `v2.25h-1.5v-2.25h-2.25v-1.5h2.25z`,
-    conflict: (x, y) => `M${x - 0.5} ${y - 0.5}l6 6m0 -6l-6 6`,
+    failed: (x, y, s) => `M${x} ${y}l${s} ${s}m0 ${-s}l${-s} ${s}`,
+    twice: (x, y, s) => `M${x} ${y + s * 0.3}h${s}m${-s} ${s * 0.4}h${s}`,
+    cut: (x, y, s) => `M${x} ${y + s}l${s} ${-s}`,
+    // A merge's marks fill the whole square (6 CSS px): a plus for a sector
+    // taken from another dump, a cross for good reads that differ.
+    mended: (x, y, s) => {
+      const arm = s * 3 / 8, bar = s / 4;
+      return `M${x + arm} ${y}h${bar}v${arm}h${arm}v${bar}h${-arm}` +
+          `v${arm}h${-bar}v${-arm}h${-arm}v${-bar}h${arm}z`;
+    },
+    conflict: (x, y, s) => `M${x} ${y}l${s} ${s}m0 ${-s}l${-s} ${s}`,
   };
 
   function node(tag, attributes = {}) {
@@ -42,45 +50,60 @@ const Picture = (() => {
     svg.appendChild(made);
   }
 
+  function sized(tag, width, height, attributes) {
+    return node(tag, Object.assign({width, height,
+                                    viewBox: `0 0 ${width} ${height}`},
+                                   attributes));
+  }
+
   // `marks`: "track,sector" to "mended" or "conflict" (Merge.marks).
   function draw(disk, text, marks = new Map()) {
     const tracks = Math.max(disk.tracks.length, 1);
-    const width = left + tracks * size;
-    const height = disk.sectors * size + bottom;
-    const svg = node('svg', {viewBox: `${-left} 0 ${width} ${height}`,
-                             role: 'img', class: 'map'});
-    // Wide disks keep cells of at least minimumCell px: their frame
-    // scrolls instead (style.css).
-    svg.style.setProperty('--min-width', `${width / size * minimumCell}px`);
-    const alt = `${text.picture(tracks, disk.sectors)}: ` +
+    const width = tracks * cellWidth;
+    const height = disk.sectors * cellHeight + bottom;
+    const svg = sized('svg', width, height, {role: 'img', class: 'map',
+                                             'data-cell': String(cellWidth)});
+    const alt = `${text.picture(tracks, disk.sectors)}${text.captionSep}` +
         text.pictureCounts(disk.marked, disk.twice, disk.missing) +
         text.captionEnd;
     svg.setAttribute('aria-label', alt);
     const title = node('title');
     title.textContent = alt;
     svg.appendChild(title);
+    const axis = sized('svg', axisWidth, height, {class: 'sectors',
+                                                  'aria-hidden': 'true'});
     for (let r = 1; r <= disk.sectors; ++r)
-      label(svg, -1.5, (r - 1) * size + 4.6, 'end', String(r));
+      label(axis, axisWidth - 4, r * cellHeight - 2, 'end', String(r));
     for (let t = 0; t < tracks; t += 10)
-      label(svg, t * size + size / 2, height - 1.5, 'middle', String(t));
+      label(svg, t * cellWidth + cellWidth / 2, height - 3, 'middle',
+            String(t));
     const cells = {};
     const marked = {};
     const add = (table, name, d) => {
       table[name] = (table[name] || '') + d;
     };
+    const inset = (cellWidth - 1 - glyphSize) / 2;
+    const drop = (cellHeight - 1 - glyphSize) / 2;
+    let first = -1;  // the first track a run reads
     disk.tracks.forEach((row, t) => {
       for (let r = 0; r < row.length; ++r) {
         const name = cellNames.get(row[r]) || 'absent';
-        const x = t * size;
-        const y = r * size;
-        add(cells, name, `M${x} ${y}h${size - 1}v${size - 1}h${1 - size}z`);
-        if (glyphs[name]) add(marked, `glyph-${name}`, glyphs[name](x, y));
+        const x = t * cellWidth;
+        const y = r * cellHeight;
+        if (first < 0 && row[r] !== '.' && row[r] === row[r].toUpperCase())
+          first = t;
+        add(cells, name, `M${x} ${y}h${cellWidth - 1}v${cellHeight - 1}` +
+                         `h${1 - cellWidth}z`);
+        if (glyphs[name])
+          add(marked, `glyph-${name}`,
+              glyphs[name](x + inset, y + drop, glyphSize));
       }
     });
     for (const [at, mark] of marks) {
       const [t, r] = at.split(',').map(Number);
       if (t >= tracks || r < 1 || r > disk.sectors) continue;
-      add(marked, `mark-${mark}`, glyphs[mark](t * size, (r - 1) * size));
+      add(marked, `mark-${mark}`, glyphs[mark](
+          t * cellWidth + inset, (r - 1) * cellHeight + drop, glyphSize));
     }
     for (const [name, d] of Object.entries(cells))
       svg.appendChild(node('path', {d, class: `cell-${name}`}));
@@ -88,19 +111,34 @@ const Picture = (() => {
       svg.appendChild(node('path', {d, class: name}));
     const frame = document.createElement('div');
     frame.className = 'map-frame';
-    frame.appendChild(svg);
+    const scroller = document.createElement('div');
+    scroller.className = 'tracks';
+    scroller.dataset.first = String(Math.max(first, 0));
+    scroller.appendChild(svg);
+    frame.appendChild(axis);
+    frame.appendChild(scroller);
     return frame;
   }
 
-  // One swatch: a cell of `cell`'s colour with its glyph, or a held cell
+  // Scrolls the picture of `figure`, where it is wider than its frame, to
+  // the first track a run reads, a track of room before it. Needs the
+  // figure laid out; a hidden one stays at track 0.
+  function scrollToFiles(figure) {
+    const scroller = figure.querySelector('.tracks');
+    if (!scroller || scroller.scrollWidth <= scroller.clientWidth) return;
+    const first = Number(scroller.dataset.first);
+    scroller.scrollLeft = Math.max(0, (first - 1) * cellWidth);
+  }
+
+  // One swatch: a cell of `cell`'s colour with its glyph, or a read cell
   // with the mark `mark`.
   function swatch(cell, mark) {
-    const svg = node('svg', {viewBox: '0 0 5 5', class: 'swatch',
+    const svg = node('svg', {viewBox: '0 0 8 8', class: 'swatch',
                              'aria-hidden': 'true'});
-    svg.appendChild(node('path', {d: 'M0 0h5v5h-5z', class: `cell-${cell}`}));
+    svg.appendChild(node('path', {d: 'M0 0h8v8h-8z', class: `cell-${cell}`}));
     const glyph = mark || cell;
     if (glyphs[glyph])
-      svg.appendChild(node('path', {d: glyphs[glyph](0, 0),
+      svg.appendChild(node('path', {d: glyphs[glyph](1, 1, glyphSize),
                                     class: `${mark ? 'mark' : 'glyph'}-${glyph}`}));
     return svg;
   }
@@ -119,5 +157,5 @@ const Picture = (() => {
     return ul;
   }
 
-  return {draw, legend};
+  return {draw, legend, scrollToFiles};
 })();

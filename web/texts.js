@@ -14,8 +14,16 @@ const Texts = {
     choose: 'Choose the images or archives of the set (several at once if ' +
         'each disk is a file of its own, or to merge dumps of one disk).',
     dropHint: 'Or drop them anywhere on the page.',
+    pick: 'Choose files…',
+    share: 'Share the .zip…',
+    copy: 'Copy the summary',
+    copied: 'The summary was copied.',
+    copyFailed: 'The summary could not be copied: select it and copy it.',
+    filesHint: 'Tap or click a name to save that file alone.',
     quote: (name) => `“${name}”`,
     sep: ', ',
+    // The tool's lines are told in their English.
+    englishLines: true,
     summary: 'Result',
     disks: 'Disks',
     log: 'Messages',
@@ -28,9 +36,15 @@ const Texts = {
     running: (names) => `Reading ${names}…`,
     chosen: (names) => `Chosen: ${names}`,
     wrote: (n) => n === 1 ? '1 file came out.' : `${n} files came out.`,
+    whole: (whole, all) => `${whole} of the ${all} files on the disks ` +
+        `found came out whole.`,
+    more: (n) => `${n} more`,
+    named: (name, what) => `${name}: ${what}`,
+    cutting: (name) => `Cutting out ${name}`,
     complete: 'Done: every file of every disk found came out complete.',
     problems: 'Finished with problems.',
-    nothing: 'Nothing found: no disk of the set is in this file.',
+    nothing: (n) => n === 1 ? 'Nothing found: no disk of the set is in ' +
+        'this file.' : 'Nothing found: no disk of the set is in these files.',
     startFailed: 'The page could not start the tool.',
     startFailedHelp: 'Reload the page. If that does not help, use a current ' +
         'browser with WebAssembly (Firefox, Chrome, Edge or Safari), or the ' +
@@ -40,9 +54,7 @@ const Texts = {
     cancelled: 'Cancelled: nothing was kept of the run.',
     progress: (name, bytes, size) => `${name}: ` +
         `${(bytes / 1048576).toFixed(0)} of ${(size / 1048576).toFixed(0)} MiB read`,
-    affected: 'Affected files:',
     notFound: 'Disks of the set that did not come out:',
-    otherProblems: 'Also:',
     notInSet: 'Not in the files chosen:',
     fileMissing: (name) => `${name}: could not be read; not written.`,
     fileIncomplete: (name, kept, size) =>
@@ -73,10 +85,14 @@ const Texts = {
         `tool reads the first 64 and passed over the other ${beyond}.`,
     readComplete: 'The files of the disks read came out complete.',
     emptyFile: 'The file is empty (0 bytes).',
-    servedOnly: 'The page was opened as a file (file://), and browsers run ' +
-        'no part of it so. Serve its folder: in that folder run ' +
-        '“python3 -m http.server -b 127.0.0.1 8000” and open ' +
-        'http://127.0.0.1:8000/ (the README.txt beside it says so too).',
+    servedOnly: 'Browsers do not run this page when it is opened as a ' +
+        'file (file://): it must come from a web address. Open the page ' +
+        'where it is published on the web, or put this folder (the page’s ' +
+        '.zip, unzipped) on any web server and open its address. With ' +
+        'Python 3, run ' +
+        '“python3 -m http.server -b 127.0.0.1 8000” in this folder and ' +
+        'open http://127.0.0.1:8000/. README.txt in this folder says the ' +
+        'same.',
     adviceMerge: 'Where good reads of the dumps differ, or dumps could not ' +
         'be merged, another dump of the disk decides: add it to the files ' +
         'chosen.',
@@ -107,33 +123,29 @@ const Texts = {
     countsJoin: '; ',
     // Each cell of Cells (protocol.js), by its name.
     legend: {
-      read: 'read by the tool', held: 'held', absent: 'absent',
-      failed: 'read error', twice: 'held twice', cut: 'cut',
-      missing: 'needed, missing', mended: 'taken from another dump',
-      conflict: 'good reads differ',
+      read: 'part of a file, read fine', held: 'on the disk, in no file',
+      absent: 'no sector', failed: 'the dump could not read it',
+      twice: 'two copies that differ', cut: 'the image ends inside it',
+      missing: 'a file needs it, not on the disk',
+      mended: 'taken from another dump',
+      conflict: 'the dumps read it differently',
     },
     noFiles: 'No file was written.',
     severity: {problem: 'Problem: ', info: 'Info: '},
     gave: (names) => `; it gave ${names}`,
     captionEnd: '.',
-    otherDisks: (n) => `${n} disks not of the set`,
+    captionSep: ': ',
+    otherDisks: (n) => n === 1 ? '1 disk that is not of the set' :
+      `${n} disks that are not of the set`,
+    showAll: (n) => `Show all ${n} disks of the set`,
+    languages: 'Language',
     mergedName: (kind, names) => `${kind} merged from ${names}`,
     merged: (kind, n, names) => `The ${n} dumps of ${kind} (${names}) ` +
         'were merged sector by sector: its files come from the merged disk.',
-    mergeTaken: (file, n, from) =>
-      `${file}: ${n} sector${n === 1 ? '' : 's'} taken from ${from}`,
-    mergeBad: (file, t, r) =>
-      `${file}: track ${t}, sector ${r} is bad in every dump`,
-    mergeConflict: (file, t, r, from) =>
-      `${file}: track ${t}, sector ${r} was read fine with other bytes in ` +
-      `other dumps; the copy most of them hold was taken (${from})`,
-    mergeKept: (file, same, others) =>
-      `${file}: as ${same} holds it; ${others} alone gave it with a read ` +
-      'error or other bytes',
     mergeAgree: 'The dumps agree in every file.',
     mergeFailed: (kind, names, where) => `The dumps of ${kind} (${names}) ` +
         `could not be merged: they are not of one layout${where}. Its ` +
-        'files are those of the last of them, as on the command line.',
+        'files are those of the last of them.',
     mergeWhere: (t, r) => ` (track ${t}, sector ${r} differs in size)`,
   },
   ja: {
@@ -141,14 +153,21 @@ const Texts = {
         'データファイルを 1 バイトも変えずに取り出します。',
     privacy: 'すべてこのブラウザの中で行います。ファイルはここで読み、' +
         'このコンピュータの外には何も送りません。',
-    set: 'セットは 3 枚のディスクと 24 個のファイルです: システムディスク ' +
-        '(DRIVER、MUS000 から MUS005)、シナリオディスク (MUS100 から MUS108)、' +
-        'キャンペーンディスク (MUS200 から MUS207)。ほかのディスクは読み飛ばします。',
-    choose: 'セットのイメージか書庫を選んでください (ディスクごとのファイルや、' +
-        '同じディスクのダンプを合成するときは複数まとめて)。',
+    set: 'セットは 3 枚のディスクと 24 個のファイルです。システムディスク' +
+        '（DRIVER、MUS000 から MUS005）、シナリオディスク（MUS100 から MUS108）、' +
+        'キャンペーンディスク（MUS200 から MUS207）。ほかのディスクは読み飛ばします。',
+    choose: 'セットのイメージか書庫を選んでください（ディスクごとのファイルや、' +
+        '同じディスクのダンプを合成するときは複数まとめて）。',
     dropHint: 'ページのどこにドロップしてもかまいません。',
+    pick: 'ファイルを選ぶ…',
+    share: '.zip を共有…',
+    copy: '結果をコピー',
+    copied: '結果をコピーしました。',
+    copyFailed: '結果をコピーできませんでした。選択してコピーしてください。',
+    filesHint: '名前をタップかクリックすると、そのファイルだけを保存します。',
     quote: (name) => `「${name}」`,
     sep: '、',
+    englishLines: false,
     summary: '結果',
     disks: 'ディスク',
     log: 'メッセージ',
@@ -159,11 +178,18 @@ const Texts = {
     saved: 'フォルダに保存しました。',
     saveFailed: 'そのフォルダには保存できませんでした。',
     running: (names) => `${names} を読み込み中…`,
-    chosen: (names) => `選んだファイル: ${names}`,
+    chosen: (names) => `選んだファイル：${names}`,
     wrote: (n) => `${n} 個のファイルを取り出しました。`,
-    complete: '完了: 見つかったディスクのファイルはすべて完全に取り出しました。',
+    whole: (whole, all) => `見つかったディスクの ${all} 個のファイルのうち、` +
+        `${whole} 個を完全に取り出しました。`,
+    more: (n) => `ほかに ${n} 件`,
+    named: (name, what) => `${name}：${what}`,
+    cutting: (name) => `${name} を取り出しています`,
+    complete: '完了：見つかったディスクのファイルはすべて完全に取り出しました。',
     problems: '問題がありました。',
-    nothing: '見つかりません: このファイルにはセットのディスクがありません。',
+    nothing: (n) => n === 1 ? '見つかりません。このファイルにはセットの' +
+        'ディスクがありません。' : '見つかりません。選んだファイルにはセットの' +
+        'ディスクがありません。',
     startFailed: 'ページからツールを起動できませんでした。',
     startFailedHelp: 'ページを再読み込みしてください。それでもだめなら、' +
         'WebAssembly に対応した最新のブラウザか、コマンドライン版の ' +
@@ -171,25 +197,23 @@ const Texts = {
     runFailed: '実行の途中でツールが止まりました。',
     cancel: 'やめる',
     cancelled: '取りやめました。この実行の結果は残していません。',
-    progress: (name, bytes, size) => `${name}: ` +
+    progress: (name, bytes, size) => `${name}：` +
         `${(size / 1048576).toFixed(0)} MiB 中 ${(bytes / 1048576).toFixed(0)} MiB を読みました`,
-    affected: '問題のあるファイル:',
-    notFound: '取り出せなかったセットのディスク:',
-    otherProblems: 'ほかに:',
-    notInSet: '選んだファイルにないもの:',
-    fileMissing: (name) => `${name}: 読めませんでした。書き出していません。`,
+    notFound: '取り出せなかったセットのディスク：',
+    notInSet: '選んだファイルにないもの：',
+    fileMissing: (name) => `${name}：読めませんでした。書き出していません。`,
     fileIncomplete: (name, kept, size) =>
-      `${name}: 途中までしかありません (${kept} / ${size} バイト)。`,
-    fileWriteFailed: (name) => `${name}: 書き込めませんでした。`,
+      `${name}：途中までしかありません（${kept} / ${size} バイト）。`,
+    fileWriteFailed: (name) => `${name}：書き込めませんでした。`,
     fileMarked: (name, t, r) =>
-      `${name}: トラック ${t}、セクタ ${r} に読み取りエラーの記録があります。`,
+      `${name}：トラック ${t}、セクタ ${r} に読み取りエラーの記録があります。`,
     fileTwice: (name, t, r) =>
-      `${name}: トラック ${t}、セクタ ${r} に内容の違う複製があります。` +
+      `${name}：トラック ${t}、セクタ ${r} に内容の違う複製があります。` +
       '先のものを使いました。',
     kind: {
-      system: 'システムディスク (DRIVER、MUS000 から MUS005)',
-      scenario: 'シナリオディスク (MUS100 から MUS108)',
-      campaign: 'キャンペーンディスク (MUS200 から MUS207)',
+      system: 'システムディスク（DRIVER、MUS000 から MUS005）',
+      scenario: 'シナリオディスク（MUS100 から MUS108）',
+      campaign: 'キャンペーンディスク（MUS200 から MUS207）',
     },
     adviceFiles: '上のファイルはイメージにあるとおりのバイトで書き出し' +
         'ました。そのディスクの別のダンプを試してください。',
@@ -205,20 +229,22 @@ const Texts = {
         `あります。ツールは最初の 64 枚を読み、残りの ${beyond} 枚は読んで` +
         'いません。',
     readComplete: '読んだディスクのファイルは完全に取り出しました。',
-    emptyFile: 'このファイルは空です (0 バイト)。',
-    servedOnly: 'ページがファイルとして (file:// で) 開かれたため、ブラウザは' +
-        'ページを動かしません。フォルダをサーバーから開いてください。そのフォ' +
-        'ルダで「python3 -m http.server -b 127.0.0.1 8000」を実行し、' +
-        'http://127.0.0.1:8000/ を開きます (同じフォルダの README.txt にも' +
-        'あります)。',
+    emptyFile: 'このファイルは空です（0 バイト）。',
+    servedOnly: 'ファイルとして（file:// で）開いたページは、ブラウザが' +
+        '動かしません。ウェブのアドレスから開いてください。ウェブで公開されて' +
+        'いるページを開くか、このフォルダ（ページの .zip を展開したもの）を' +
+        'ウェブサーバーに置いて、そのアドレスを開きます。Python 3 があれば、' +
+        'このフォルダで「python3 -m http.server -b 127.0.0.1 8000」を実行し、' +
+        'http://127.0.0.1:8000/ を開きます。このフォルダの README.txt にも' +
+        '同じことが書いてあります。',
     adviceMerge: '正常に読めたダンプの間で内容が違うか、合成できなかった' +
         'ときは、そのディスクの別のダンプも一緒に選んでください。',
     heldDisks: (n) => n === 1 ? 'このファイルのディスク 1 枚はセットの' +
         'ディスクではありません。' : `このファイルには ${n} 枚のディスクが` +
         'ありますが、どれもセットのディスクではありません。',
-    notD88: 'D88 イメージではありません: セクタのあるディスクがありません。',
-    adviceNothing: 'セットの別のイメージ (システム、シナリオ、キャンペーン' +
-        'ディスク) を試してください。',
+    notD88: 'D88 イメージではありません：セクタのあるディスクがありません。',
+    adviceNothing: 'セットの別のイメージ（システム、シナリオ、キャンペーン' +
+        'ディスク）を試してください。',
     diskLine: (n, source) => `${source} のディスク ${n}`,
     media: (m) => `メディア 0x${m.toString(16).padStart(2, '0')}`,
     unnamed: '名前なし',
@@ -226,11 +252,11 @@ const Texts = {
       system: 'システムディスク',
       scenario: 'シナリオディスク',
       campaign: 'キャンペーンディスク',
-      'no-id': 'セットのディスクではありません: 識別セクタ (トラック 75、' +
-          'セクタ 1) がありません',
-      'cut-id': '識別セクタ (トラック 75、セクタ 1) の手前でファイルが' +
+      'no-id': 'セットのディスクではありません：識別セクタ（トラック 75、' +
+          'セクタ 1）がありません',
+      'cut-id': '識別セクタ（トラック 75、セクタ 1）の手前でファイルが' +
           '切れています',
-      other: 'セットのディスクではありません: 識別セクタの内容が違います',
+      other: 'セットのディスクではありません：識別セクタの内容が違います',
     },
     picture: (tracks, sectors) =>
       `トラック 0 から ${tracks - 1}、セクタ 1 から ${sectors}`,
@@ -239,31 +265,27 @@ const Texts = {
       `${missing}`,
     countsJoin: '。',
     legend: {
-      read: 'ツールが読む', held: 'あり', absent: 'なし', failed: '読み取りエラー',
-      twice: '複製', cut: '途中で切れている', missing: '必要なのに欠けている',
-      mended: '別のダンプから', conflict: '正常な読み取りの間で違う',
+      read: 'ファイルの一部（正常に読めた）', held: 'どのファイルにも属さない',
+      absent: 'セクタがない', failed: '吸い出しで読めなかった',
+      twice: '内容の違う 2 つの複製', cut: 'イメージがその途中で終わる',
+      missing: 'ファイルに必要なのにディスクにない',
+      mended: '別のダンプから取った', conflict: 'ダンプによって内容が違う',
     },
     noFiles: '書き出したファイルはありません。',
-    severity: {problem: '問題: ', info: '情報: '},
-    gave: (names) => `。取り出したファイル: ${names}`,
+    severity: {problem: '問題：', info: '情報：'},
+    gave: (names) => `。取り出したファイル：${names}`,
     captionEnd: '。',
+    captionSep: '：',
     otherDisks: (n) => `セットのディスクではない ${n} 枚`,
+    showAll: (n) => `セットのディスク ${n} 枚をすべて表示`,
+    languages: '言語',
     mergedName: (kind, names) => `${names} を合成した${kind}`,
-    merged: (kind, n, names) => `${kind}のダンプ ${n} 個 (${names}) を` +
+    merged: (kind, n, names) => `${kind}のダンプ ${n} 個（${names}）を` +
         'セクタごとに合成しました。ファイルは合成したディスクから取り出しました。',
-    mergeTaken: (file, n, from) => `${file}: ${n} セクタを ${from} から取りました`,
-    mergeBad: (file, t, r) =>
-      `${file}: トラック ${t}、セクタ ${r} はどのダンプでも読めていません`,
-    mergeConflict: (file, t, r, from) =>
-      `${file}: トラック ${t}、セクタ ${r} は正常に読めたダンプの間で内容が` +
-      `違います。多数のもの (${from}) を使いました`,
-    mergeKept: (file, same, others) =>
-      `${file}: ${same} のとおりです。${others} だけでは読み取りエラーか` +
-      '別のバイトになります',
     mergeAgree: 'どのファイルもダンプの間で同じです。',
-    mergeFailed: (kind, names, where) => `${kind}のダンプ (${names}) は` +
-        `形式が違うため合成できませんでした${where}。ファイルはコマンドライン` +
-        'と同じく、最後のものから取り出しました。',
-    mergeWhere: (t, r) => ` (トラック ${t}、セクタ ${r} の大きさが違います)`,
+    mergeFailed: (kind, names, where) => `${kind}のダンプ（${names}）は` +
+        `形式が違うため合成できませんでした${where}。ファイルは最後の` +
+        'ダンプから取り出しました。',
+    mergeWhere: (t, r) => `（トラック ${t}、セクタ ${r} の大きさが違います）`,
   },
 };

@@ -265,14 +265,15 @@ onmessage = (event) => {
   const message = event.data;
   const failed = (error) =>
     postMessage({type: Protocol.RunFailed, reason: String(error)});
-  if (message.type === Protocol.Run) run(message.files).catch(failed);
+  if (message.type === Protocol.Run) {
+    dropRequests();
+    run(message.files).catch(failed);
+  }
   // A request that fails is answered with nothing, and the run stays.
   if (message.type === Protocol.MapDisk)
-    mapDisk(message).catch(() => postMessage(
-        Object.assign({}, message, {type: Protocol.DiskMapped, event: null})));
+    request(message, mapDisk, {type: Protocol.DiskMapped, event: null});
   if (message.type === Protocol.ReadSector)
-    sectorBytes(message).catch(() => postMessage(
-        Object.assign({}, message, {type: Protocol.SectorBytes, images: []})));
+    request(message, sectorBytes, {type: Protocol.SectorBytes, images: []});
 };
 
 start();

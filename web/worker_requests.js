@@ -1,7 +1,27 @@
 // The worker's answers to the page's requests after a run (worker.js
 // keeps what they need in `kept`): a disk's map, and a sector's records
-// with their bytes in each image asked for.
+// with their bytes in each image asked for. They are answered one at a
+// time, in order; a run that starts drops those not yet begun, whose
+// pictures went with the result they were of.
 'use strict';
+
+let requests = Promise.resolve();  // the last request queued
+let runsStarted = 0;
+
+// A run starts: the requests queued before it are not answered.
+function dropRequests() {
+  runsStarted += 1;
+}
+
+// Queues `work(message)`; where it fails, `nothing` is the answer. Each
+// request waits a task first, so that a run posted meanwhile is seen.
+function request(message, work, nothing) {
+  const of = runsStarted;
+  requests = requests
+      .then(() => new Promise((resolve) => setTimeout(resolve, 0)))
+      .then(() => of === runsStarted ? work(message) : null)
+      .catch(() => postMessage(Object.assign({}, message, nothing)));
+}
 
 // A disk's map, asked for by the page: the part of the file that holds it
 // run again with that disk mapped, and its disk event alone kept.

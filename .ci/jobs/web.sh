@@ -27,6 +27,18 @@ job_web() {
     exit 1
   fi
   cmake --build build-web --parallel
+  # The service worker keeps every file of the built page for use offline,
+  # but the README (for a folder opened as a file, which has no service
+  # worker) and itself.
+  local file name
+  for file in build-web/web/*; do
+    name=${file##*/}
+    case $name in README.txt | service_worker.js) continue ;; esac
+    if ! grep -q "'$name'" web/service_worker.js; then
+      echo "web/service_worker.js does not keep $name" >&2
+      exit 1
+    fi
+  done
   ctest --test-dir build-web --output-on-failure --no-tests=error -j4
   local weight
   weight=$(du -cb build-web/web/* | tail -n 1 | cut -f1)
@@ -44,10 +56,10 @@ job_web() {
   local zip listed
   zip=$(only_match 'build-web/d88extract-web-*.zip')
   unzip -l "$zip"
-  # The zip is the page: every file of its folder, the licence, and the
-  # README that tells how to serve it.
+  # The zip is the page: every file of its folder (the README that tells
+  # how to serve it among them) and the licence.
   listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' |
-    grep -vx -e '' -e LICENSE -e README.txt | sort)
+    grep -vx -e '' -e LICENSE | sort)
   if ! unzip -Z1 "$zip" | grep -q '/README.txt$'; then
     echo "the page's zip lacks its README.txt" >&2
     exit 1

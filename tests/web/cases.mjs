@@ -4,14 +4,19 @@
 // compare): the dumps merged, the parts of a file past its 64th disk.
 export function caseTable(inputs) {
   return [
+    // The disks of the set come first, those of no kind of it folded
+    // after them; the zip has one name whatever the files chosen.
     ['the sample image', [inputs.sample], 'complete',
-      'other system scenario campaign', (r) =>
-        r.disks[1].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
-        'MUS005' && r.zipName === 'sample.zip' && r.legendFirst &&
-        r.disks[1].text.includes('it gave DRIVER, MUS000, MUS001') &&
+      'system scenario campaign other', (r) =>
+        r.disks[0].files === 'DRIVER MUS000 MUS001 MUS002 MUS003 MUS004 ' +
+        'MUS005' && r.zipName === 'd88extract-files.zip' && r.legendFirst &&
+        r.folds.join(' ') === 'others:1' &&
+        r.summary.includes('24 of the 24 files on the disks found came out ' +
+                           'whole') &&
+        r.disks[0].text.includes('it gave DRIVER, MUS000, MUS001') &&
         r.severities.every((s) => s === 'info') &&
         r.english.includes('The system disk was recognised.')],
-    ['its zip', [inputs.zip], 'complete', 'other system scenario campaign',
+    ['its zip', [inputs.zip], 'complete', 'system scenario campaign other',
       (r) => r.disks[0].source === 'sample.zip/sample.d88'],
     ['a 7z of it', [inputs.sevenZip], 'complete', null, null],
     ['an LZH', [inputs.lzh], 'complete', 'scenario', null],
@@ -24,9 +29,10 @@ export function caseTable(inputs) {
       'system', (r) => r.disks[0].marked === 1 &&
         r.summary.includes('DRIVER') && r.summary.includes('track 7') &&
         r.summary.includes('Not in the files chosen') &&
+        r.summary.includes('6 of the 7 files on the disks found') &&
         r.severities.includes('problem') &&
         r.english.some((e) => e && e.startsWith('DRIVER has a sector'))],
-    ['a cut image', [inputs.cut], 'problems', 'other system scenario other',
+    ['a cut image', [inputs.cut], 'problems', 'system scenario other other',
       (r) => r.summary.includes('MUS200 to MUS207') &&
         r.disks[3].text.includes('cut off before its identification sector')],
     ['disks of other software', [inputs.foreign], 'nothing',
@@ -53,11 +59,14 @@ export function caseTable(inputs) {
         r.summary.includes('24 files') &&
         r.zipName === 'd88extract-files.zip'],
     ['a tar.gz', [inputs.tarGz], 'complete', 'system scenario',
-      (r) => r.zipName === 'set.zip' && r.summary.includes('MUS200')],
+      (r) => r.zipName === 'd88extract-files.zip' &&
+        r.summary.includes('MUS200')],
     // Read in two parts: the first 64 disks, then from the 65th (the
-    // sample's four disks again).
+    // sample's four disks again). The set's disks past the fourth fold,
+    // and the others, all of them.
     ['an image of 68 disks', [inputs['sixty-eight']], 'complete', null,
-      (r) => r.disks.length === 68 && r.folded === 17 &&
+      (r) => r.disks.length === 68 &&
+        r.folds.join(' ') === 'set:47 others:17' &&
         r.disks.slice(0, 51).every((d) => d.kind !== 'other') &&
         r.disks.some((d) => d.kind === 'system' &&
                      d.source === 'sixty-eight.d88 (disks 65 to 68)') &&
@@ -66,13 +75,21 @@ export function caseTable(inputs) {
         !r.summary.includes('d88 split'),
     {parts: [inputs.sample], status: 0}],
     ['a set behind 64 blank disks', [inputs.behind], 'complete', null,
-      (r) => r.disks.length === 67 && r.folded === 64 &&
+      (r) => r.disks.length === 67 && r.folds.join(' ') === 'others:64' &&
         r.disks.slice(0, 3).map((d) => d.source).every(
             (s) => s === 'behind-blanks.d88 (disks 65 to 67)') &&
         r.summary.includes('behind-blanks.d88: the set\'s disks lie past ' +
                            'the 64th disk') &&
         r.summary.includes('24 files') && !r.summary.includes('d88 split'),
     {parts: [inputs.behindTail], status: 0}],
+    // Past the first three problems, the rest fold behind "1 more".
+    ['four problems', [inputs.damaged, inputs.noImageZip, inputs.noImageZip2,
+      inputs.tooLarge], 'problems', 'system', (r) =>
+      r.firstScreen.more !== null && r.summary.includes('1 more') &&
+        r.summary.includes('big.zip: ') &&
+        r.summary.includes('extras.zip: The archive holds no D88 image.') &&
+        r.summary.indexOf('DRIVER: the dump records') <
+        r.summary.indexOf('extras.zip: ')],
     ['a name that looks like markup', [inputs.markup], 'complete', 'system',
       (r) => r.summary.includes('<i>x.d88')],
     ['an archive over the bound', [inputs.tooLarge], 'problems', '',

@@ -4,7 +4,11 @@
 // files byte for byte). The page must make no request off its origin and
 // log no console error. A screenshot of each end state is kept. Where the
 // files hold dumps of one disk, the page's files are those of the native
-// tool on what `d88 merge` makes of the dumps.
+// tool on what `d88 merge` makes of the dumps. At phone sizes every case's
+// first screen and targets are measured; the language is switched over a
+// result, the zip shared and the summary copied (both stood in for), and
+// last the page is reloaded with the network cut, served by its service
+// worker.
 //
 //   node e2e.mjs PAGE_DIR NATIVE_TOOL SAMPLE_MAKER CASE_MAKER FIXTURES OUT_DIR
 //       D88_COMMAND
@@ -18,6 +22,7 @@ import {makeInputs} from './inputs.mjs';
 import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
   './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
+import {languageSwitch, offlineReload, shareAndCopy} from './page_rows.mjs';
 import {checkRequests} from './request_steps.mjs';
 import {held, serve} from './server.mjs';
 
@@ -100,7 +105,36 @@ function compare(what, result, files, expect = null) {
   check(result.saveShown === Object.keys(expected.files).length > 0,
         `${what}: the save buttons shown (${result.saveShown}) for ` +
         `${Object.keys(expected.files).length} files`);
+  // Each file is saved alone by its name's link, with the zip's bytes.
+  const singles = Object.fromEntries(result.singles.map(
+      (f) => [f.name, Buffer.from(f.bytes)]));
+  check(sameFiles(singles, expected.files), `${what}: the files saved alone ` +
+        `(${Object.keys(singles).join(' ')})`);
+  check(result.progressLines.length ===
+        (expected.log.match(/^cutting \.\.\. /gm) || []).length &&
+        result.progressLines.every((l) => !l.startsWith('cutting ...')),
+        `${what}: the files' progress in the page's words: ` +
+        JSON.stringify(result.progressLines.slice(0, 2)));
+  check(result.axisPx >= 11, `${what}: axis labels of ${result.axisPx} px`);
   return expected;
+}
+
+// The first screen (the viewport as the run leaves it) holds, in this
+// order, the outcome, the count of whole files, the first problems and
+// the save buttons; and every target is one a finger can take.
+function checkFirstScreen(where, result) {
+  const at = result.firstScreen;
+  const parts = ['outcome', 'count', 'problems', 'save'].filter(
+      (p) => at[p] !== null);
+  const bottoms = parts.map((p) => at[p]);
+  check(parts.includes('outcome') && bottoms.every((b) => b <= at.height) &&
+        bottoms.every((b, i) => i === 0 || b >= bottoms[i - 1]) &&
+        (result.saveShown === parts.includes('save')),
+  `${where}: the first screen ${JSON.stringify(at)}`);
+  check(result.smallTargets.length === 0,
+        `${where}: targets under 44 px: ${result.smallTargets}`);
+  check(result.unseen.length === 0,
+        `${where}: pictures not showing their files: ${result.unseen}`);
 }
 
 const kinds = (result) => result.disks.map((d) => d.kind).join(' ');
@@ -202,8 +236,12 @@ async function main() {
                 `${expected.ms.toFixed(1)} ms, goal ${goal.toFixed(0)} ms` +
                 (ms <= goal ? '' : ' (missed)'));
   }
-  await checkRequests(page, inputs, {choose, check, shot});
+  await checkRequests(page, inputs, {check, shot});
+
+  await languageSwitch(page, inputs, {check, shot, choose});
   await page.close();
+
+  await shareAndCopy(browser, origin, phone, inputs, {check, choose});
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
   const japanese = await open('ja-JP', phone);
@@ -217,8 +255,9 @@ async function main() {
     inputs['damaged-3']]);
   check(jaMerged.summary.includes('MUS003：トラック 44、セクタ 13 を ' +
                                   'damaged-3.d88 から') &&
-        jaMerged.summary.includes('2 つのダンプ（damaged-2.d88、' +
-                                  'damaged-3.d88）で内容が違います。'),
+        jaMerged.summary.includes('MUS000：トラック 17、セクタ 2 は 2 つの' +
+                                  'ダンプ（damaged-2.d88、damaged-3.d88）で' +
+                                  '内容が違います。'),
   `two dumps merged, in Japanese: ${JSON.stringify(jaMerged.summary)}`);
   await shot(japanese, 'phone in Japanese, a one-to-one conflict');
   const jaBehind = await choose(japanese, [inputs.behind]);
@@ -238,10 +277,10 @@ async function main() {
   // word.
   const width = () => document.documentElement.scrollWidth;
   let first = true;
-  for (const size of [390, 320]) {
+  for (const [size, tall] of [[390, 844], [320, 640]]) {
     for (const language of ['en-US', 'ja-JP']) {
       const where = `${size} px, ${language}`;
-      const small = await open(language, {width: size, height: 844,
+      const small = await open(language, {width: size, height: tall,
         isMobile: true, hasTouch: true, deviceScaleFactor: 3},
       first ? '/held/' : '/');
       // A touch screen is not told to drop files.
@@ -267,6 +306,13 @@ async function main() {
               `${where}, ${what}: the page is ${measured} px wide`);
         check(result.cellPx >= 6 - 1e-6,
               `${where}, ${what}: cells of ${result.cellPx} px`);
+        checkFirstScreen(`${where}, ${what}`, result);
+        check(result.lang === language.slice(0, 2),
+              `${where}, ${what}: the page in ${result.lang}`);
+        if (size === 320 && ['a dump with a read error in DRIVER',
+          'two dumps of the system disk', 'two dumps failed in one sector',
+          'an image of 68 disks'].includes(what))
+          await shot(small, `${where} ${what}`, false);
         if (what.startsWith('long') || what === 'a long name')
           await shot(small, `${where} ${path.basename(files[0])}`);
       }
@@ -324,8 +370,17 @@ async function main() {
   await plain.waitForSelector('html[data-status="start-failed"]');
   const served = await plain.evaluate(() =>
     document.getElementById('summary').innerText);
-  check(served.includes('python3 -m http.server'),
+  // What it points at is there.
+  check(served.includes('python3 -m http.server') &&
+        served.includes('README.txt') &&
+        fs.existsSync(path.join(pageDir, 'README.txt')),
         `a page opened as a file: ${JSON.stringify(served)}`);
+  // (Where the browser refuses to look, none can be there either.)
+  const registered = await plain.evaluate(() =>
+    navigator.serviceWorker.getRegistrations().then((r) => r.length,
+        () => 0));
+  check(registered === 0, `a page opened as a file registered ${registered} ` +
+        'service workers');
   await shot(plain, 'a page opened as a file');
   await plain.close();
 
@@ -348,10 +403,12 @@ async function main() {
   await shot(broken, 'a missing wasm');
   await broken.close();
 
+  await offlineReload(open, server, phone, inputs,
+                      {check, compare, shot, choose});
+
   check(offOrigin.length === 0, `requests off the origin: ${offOrigin}`);
   check(consoleErrors.length === 0, `console errors: ${consoleErrors}`);
   await browser.close();
-  server.close();
   fs.rmSync(scratch, {recursive: true, force: true});
   if (failures > 0) {
     console.error(`${failures} checks failed`);

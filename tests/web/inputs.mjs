@@ -66,6 +66,8 @@ export function makeInputs(scratch, {sampleMaker, caseMaker, fixtures}) {
   inputs.png = png;
   inputs.noImageZip = path.join(scratch, 'extras.zip');
   execFileSync('zip', ['-q', '-j', inputs.noImageZip, readme, png]);
+  inputs.noImageZip2 = path.join(scratch, 'extras-2.zip');
+  fs.copyFileSync(inputs.noImageZip, inputs.noImageZip2);
   inputs.empty = path.join(scratch, 'empty.d88');
   fs.writeFileSync(inputs.empty, '');
   inputs.markup = path.join(scratch, '<i>x.d88');

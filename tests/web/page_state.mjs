@@ -3,7 +3,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-// What the page shows once its run has ended.
+// What the page shows once its run has ended: first what is on the screen
+// as the run leaves it (where the summary's parts lie, the targets too
+// small for a finger), then, with every fold opened, the rest.
 export function endState() {
   return (async () => {
     const link = document.querySelector('a#download[download]');
@@ -12,15 +14,72 @@ export function endState() {
       const buffer = await (await fetch(link.href)).arrayBuffer();
       zip = Array.from(new Uint8Array(buffer));
     }
+    const bytesOf = async (href) =>
+      Array.from(new Uint8Array(await (await fetch(href)).arrayBuffer()));
+    const singles = [];
+    for (const a of document.querySelectorAll('#files a[download]'))
+      singles.push({name: a.getAttribute('download'),
+                    bytes: await bytesOf(a.href)});
     const summary = document.getElementById('summary');
     const box = summary.getBoundingClientRect();
+    // The bottom of each part of the first screen, in the viewport.
+    const bottomOf = (selector) => {
+      const part = summary.querySelector(selector);
+      return part && part.getClientRects().length > 0 ?
+        part.getBoundingClientRect().bottom : null;
+    };
+    const firstScreen = {
+      height: window.innerHeight,
+      outcome: bottomOf('#summary-title'), count: bottomOf('.whole'),
+      problems: bottomOf('.problems'), more: bottomOf('details.more'),
+      save: bottomOf('#save'),
+    };
+    const smallTargets = [...document.querySelectorAll(
+        'button, a, summary, input, select')].filter((t) => {
+      if (t.getClientRects().length === 0) return false;
+      const r = t.getBoundingClientRect();
+      return r.width < 44 - 1e-3 || r.height < 44 - 1e-3;
+    }).filter((t) => t.type !== 'file').map((t) => {
+      const r = t.getBoundingClientRect();
+      return `${t.tagName} ${t.id || t.textContent.trim().slice(0, 30)} ` +
+          `${r.width.toFixed(1)}x${r.height.toFixed(1)}`;
+    });
+    // Each picture drawn shows the first track its files lie on, beside
+    // sector numbers that do not scroll with the tracks.
+    const unseen = [...document.querySelectorAll('#disks .tracks')]
+        .filter((t) => t.getClientRects().length > 0).filter((t) => {
+          const cell = Number(t.querySelector('svg.map').dataset.cell);
+          const first = Number(t.dataset.first) * cell;
+          return t.scrollLeft > first ||
+              t.scrollLeft + t.clientWidth < first + cell ||
+              !t.parentNode.querySelector(':scope > svg.sectors');
+        }).map((t) => t.closest('figure').dataset.source);
+    const folds = [...document.querySelectorAll('#disks details.fold')]
+        .map((d) => `${d.dataset.fold}:${d.dataset.count}` +
+             (d.open ? ' open' : ''));
+    // Every fold opened: a fold draws its disks as it opens.
+    await Promise.all([...document.querySelectorAll('details:not([open])')]
+        .map((d) => {
+          const opened = new Promise((resolve) =>
+            d.addEventListener('toggle', resolve, {once: true}));
+          d.open = true;
+          return opened;
+        }));
     const lines = [...document.querySelectorAll('#log .line')];
     return {
+      firstScreen, smallTargets, folds, singles, unseen,
+      lang: document.documentElement.lang,
+      // The progress of each file, in the page's words.
+      progressLines: lines.filter((l) => l.dataset.stream === '1')
+          .map((l) => l.querySelector('.text').textContent),
       status: document.documentElement.dataset.status,
       memory: Number(document.documentElement.dataset.memory),
       progress: Number(document.documentElement.dataset.progress || 0),
-      log: lines.map((l) => l.querySelector('.text').textContent + '\n')
-          .join(''),
+      // The tool's lines: standard error as shown, and for each progress
+      // line the tool's own for the file it names.
+      log: lines.map((l) => (l.dataset.output !== undefined ?
+        `cutting ... ${l.dataset.output}` :
+        l.querySelector('.text').textContent) + '\n').join(''),
       severities: lines.map((l) => l.dataset.severity),
       english: lines.map((l) => {
         const english = l.querySelector('.english');
@@ -54,12 +113,14 @@ export function endState() {
       // heading only with a disk, and the smallest cell in CSS px.
       legendFirst: document.querySelector('#disks > :first-child.legend') !==
           null,
-      folded: document.querySelectorAll('#disks details figure').length,
       disksHeading: !document.getElementById('disks-title').hidden,
       cellPx: Math.min(...[...document.querySelectorAll('#disks svg.map')]
           .filter((m) => m.getBoundingClientRect().width > 0)
-          .map((m) => m.getBoundingClientRect().width * 6 /
-              m.viewBox.baseVal.width), 1e9),
+          .map((m) => m.getBoundingClientRect().width *
+              Number(m.dataset.cell) / m.viewBox.baseVal.width), 1e9),
+      // The axis labels' smallest font, in CSS px.
+      axisPx: Math.min(...[...document.querySelectorAll('#disks .axis')]
+          .map((t) => parseFloat(getComputedStyle(t).fontSize)), 1e9),
       zip,
       zipName: link && !link.hidden ? link.getAttribute('download') : null,
       // The smallest side, in CSS px, of the first mark of a sector taken

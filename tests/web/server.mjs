@@ -22,6 +22,9 @@ function send(root, name, broken, response) {
     '.js': 'text/javascript',
     '.css': 'text/css',
     '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.svg': 'image/svg+xml',
+    '.txt': 'text/plain; charset=utf-8',
   };
   const file = path.join(root, name === '/' ? 'index.html' : name);
   if (!file.startsWith(root) || !fs.existsSync(file) ||
