@@ -21,9 +21,14 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
+// The browser's build runs no other program: its tests skip these.
 bool HaveMtools() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
   return std::system("mdir --version >/dev/null 2>&1") == 0 &&
          std::system("mformat --version >/dev/null 2>&1") == 0;
+#endif
 }
 
 // A folder of the test's own, removed behind it.
