@@ -18,6 +18,8 @@ if(EMSCRIPTEN)
                 ${d88extract_page}/worker.js ${d88extract_page}/worker_input.js
                 ${d88extract_page}/worker_requests.js
                 ${d88extract_page}/protocol.js
+                ${d88extract_page}/fs_view.js ${d88extract_page}/fs_view.css
+                ${d88extract_page}/fs_texts.js ${d88extract_page}/worker_fs.js
                 ${d88extract_page}/d88extract.js
                 ${d88extract_page}/d88extract.wasm LICENSE
           DESTINATION .)

@@ -11,7 +11,8 @@
 // requests for a disk's map and a sector's bytes from the files it kept.
 'use strict';
 
-importScripts('protocol.js', 'worker_input.js', 'worker_requests.js');
+importScripts('protocol.js', 'worker_input.js', 'worker_requests.js',
+              'worker_fs.js');
 
 let compiled = null;
 
@@ -273,6 +274,9 @@ onmessage = (event) => {
   if (message.type === Protocol.ReadSector)
     sectorBytes(message).catch(() => postMessage(
         Object.assign({}, message, {type: Protocol.SectorBytes, images: []})));
+  if (message.type === Protocol.ReadFs)
+    readFs(message).catch(() => postMessage(Object.assign({}, message,
+        {type: Protocol.FsRead, listing: null, bytes: null})));
 };
 
 start();
