@@ -18,6 +18,7 @@ import {makeInputs} from './inputs.mjs';
 import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
   './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
+import {checkFileSystems} from './fs_steps.mjs';
 import {checkRequests} from './request_steps.mjs';
 import {held, serve} from './server.mjs';
 
@@ -204,6 +205,8 @@ async function main() {
   }
   await checkRequests(page, inputs, {choose, check, shot});
   await page.close();
+  await checkFileSystems(inputs, {open, choose, check, shot, scratch,
+    d88Command});
 
   // At phone size, in Japanese: the summary of a damaged dump is in view.
   const japanese = await open('ja-JP', phone);
