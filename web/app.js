@@ -287,4 +287,6 @@ folder.addEventListener('click', async () => {
   saved.textContent = text.saved;
 });
 
+// The requests after a run go to whichever worker serves the page.
+Requests.connect((message) => worker.postMessage(message));
 startWorker();
