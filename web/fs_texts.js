@@ -5,6 +5,8 @@
 const FsTexts = {
   en: {
     sep: ', ',
+    // Between two sentences.
+    space: ' ',
     kinds: {fat12: 'MS-DOS (FAT12)', n88: 'N88-BASIC', hubasic: 'Hu-BASIC',
             cpm: 'CP/M', fbasic: 'F-BASIC'},
     title: (kind) => `Files on this disk: ${kind}`,
@@ -29,6 +31,7 @@ const FsTexts = {
   },
   ja: {
     sep: '、',
+    space: '',
     kinds: {fat12: 'MS-DOS（FAT12）', n88: 'N88-BASIC', hubasic: 'Hu-BASIC',
             cpm: 'CP/M', fbasic: 'F-BASIC'},
     title: (kind) => `このディスクのファイル：${kind}`,

@@ -76,7 +76,7 @@ const FsView = (() => {
     section.appendChild(Render.element('h4', {},
         w.title(w.kinds[listing.fs] || listing.fs)));
     section.appendChild(Render.element('p', {}, w.count(listing.files.length) +
-        (listing.files.length > 0 ? ` ${w.saveHint}` : '')));
+        (listing.files.length > 0 ? w.space + w.saveHint : '')));
     if (listing.files.length === 0) return;
     const zip = Render.element('button', {type: 'button', class: 'fs-zip'},
                                w.saveAll);
