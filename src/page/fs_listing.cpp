@@ -65,12 +65,14 @@ FsHandle Open(d88_image* image, int32_t disk, bool* known) {
   return fs;
 }
 
-// The file's bytes; false where the read failed (a short read of the file).
+// The file's bytes; false where the read failed (a short read of the
+// image's file), as `d88 get` refuses it. Bytes the disk lacks come as
+// zeros, as the command writes them.
 bool ReadWhole(d88_fs* fs, d88_image* image, int index,
                std::vector<uint8_t>* bytes) {
   bytes->resize(d88_fs_read(fs, index, nullptr, 0));
-  d88_fs_read(fs, index, bytes->data(), bytes->size());
-  return d88_error(image) != D88_ERR_IO;
+  const size_t got = d88_fs_read(fs, index, bytes->data(), bytes->size());
+  return got == bytes->size() && d88_error(image) != D88_ERR_IO;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
