@@ -26,6 +26,8 @@ if(EMSCRIPTEN)
                  ${d88extract_page}/service_worker.js
                  ${d88extract_page}/manifest.webmanifest
                  ${d88extract_page}/icon.svg ${d88extract_page}/README.txt
+                 ${d88extract_page}/fs_view.js ${d88extract_page}/fs_view.css
+                 ${d88extract_page}/fs_texts.js ${d88extract_page}/worker_fs.js
                 ${d88extract_page}/d88extract.js
                 ${d88extract_page}/d88extract.wasm LICENSE
           DESTINATION .)

@@ -255,7 +255,8 @@ function startWorker() {
     } else if (message.type === Protocol.MergeDone) {
       mergeDone(message);
     } else if (message.type === Protocol.DiskMapped ||
-               message.type === Protocol.SectorBytes) {
+               message.type === Protocol.SectorBytes ||
+               message.type === Protocol.FsRead) {
       Requests.answer(message);
     } else if (message.type === Protocol.RunDone) {
       runDone(message);

@@ -45,6 +45,8 @@ const Disks = (() => {
     const draw = (d) => Picture.draw(d, text, marks);
     node.appendChild(disk.mapped === false ? Requests.pendingMap(disk, draw) :
                                              draw(disk));
+    // A disk not of the set: the files of its own file system.
+    if (disk.kind === 'other') node.appendChild(FsView.pending(disk));
     return node;
   }
 

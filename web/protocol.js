@@ -49,6 +49,15 @@ const Protocol = Object.freeze({
   // asked for, in order, its records of the sector ({c, h, r, n, status,
   // length, held, data}, data as hex), or null.
   SectorBytes: 'sector-bytes',
+  // Page to worker, after RunDone: {what, file, part, disk} and for a file
+  // {index}: of disk `disk` of that part of the chosen file (a file, not an
+  // archive's member), its own file system's listing ('list'), the bytes
+  // of entry `index` ('file'), or all its files as one zip ('zip').
+  ReadFs: 'read-fs',
+  // Worker to page: the request's fields and {listing, bytes}: the
+  // listing (fs_listing.h's JSON) or the bytes asked for, null where they
+  // could not be had.
+  FsRead: 'fs-read',
   // Worker to page: {reason} the tool stopped inside a run (a fault of the
   // tool's, never of the file's).
   RunFailed: 'run-failed',

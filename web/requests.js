@@ -33,7 +33,7 @@ const Requests = (() => {
     post(Object.assign({id}, message));
   }
 
-  // An answer from the worker (DiskMapped, SectorBytes).
+  // An answer from the worker (DiskMapped, SectorBytes, FsRead).
   function answer(message) {
     const asked = waiting.get(message.id);
     waiting.delete(message.id);
@@ -150,6 +150,6 @@ const Requests = (() => {
     }
   }
 
-  return {connect, reset, answer, pendingMap, mapShown, sectorBytes,
+  return {connect, reset, ask, answer, pendingMap, mapShown, sectorBytes,
           damaged};
 })();

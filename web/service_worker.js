@@ -11,7 +11,8 @@ const CacheName = 'd88extract-page';
 const PageFiles = ['./', 'index.html', 'style.css', 'protocol.js', 'texts.js',
   'data_texts.js', 'render.js', 'summary.js', 'disks.js', 'saving.js',
   'merge.js', 'parts.js', 'requests.js', 'picture.js', 'app.js', 'worker.js',
-  'worker_input.js', 'worker_requests.js', 'd88extract.js', 'd88extract.wasm',
+  'worker_input.js', 'worker_requests.js', 'worker_fs.js', 'fs_view.js',
+  'fs_view.css', 'fs_texts.js', 'd88extract.js', 'd88extract.wasm',
   'manifest.webmanifest', 'icon.svg'];
 const pageUrls = new Set(PageFiles.map((f) => new URL(f, self.location).href));
 

@@ -11,7 +11,8 @@
 // requests for a disk's map and a sector's bytes from the files it kept.
 'use strict';
 
-importScripts('protocol.js', 'worker_input.js', 'worker_requests.js');
+importScripts('protocol.js', 'worker_input.js', 'worker_requests.js',
+              'worker_fs.js');
 
 let compiled = null;
 
@@ -274,6 +275,9 @@ onmessage = (event) => {
     request(message, mapDisk, {type: Protocol.DiskMapped, event: null});
   if (message.type === Protocol.ReadSector)
     request(message, sectorBytes, {type: Protocol.SectorBytes, images: []});
+  if (message.type === Protocol.ReadFs)
+    request(message, readFs, {type: Protocol.FsRead, listing: null,
+                              bytes: null});
 };
 
 start();

@@ -1,12 +1,17 @@
 // Writes the images of the page's end-to-end cases into a folder, all made
 // by the image builder: the set as one image per disk, dumps of the system
 // disk that failed in other places (and one of another geometry), three
-// disks of other software, and 63 disks of the sample's kinds.
+// disks of other software, 63 disks of the sample's kinds, and the set
+// beside disks of file systems, with one of their files as the builder
+// made it.
 //
 //   make_case_images FOLDER
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "fs_image_builder.h"
 #include "image_builder.h"
 
 namespace {
@@ -44,6 +49,55 @@ bool Write(const std::string& folder, const char* name,
   if (d88test::WriteFile(folder + "/" + name, image.Build())) return true;
   std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name);
   return false;
+}
+
+std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+d88test::FsFile FsFileOf(const char* name, const char* extension,
+                         std::vector<uint8_t> data, int parent = -1) {
+  d88test::FsFile file;
+  file.name = name;
+  file.extension = extension;
+  file.data = std::move(data);
+  file.parent = parent;
+  return file;
+}
+
+// The set, then a FAT12 disk (a text file, a Shift_JIS name, a file in a
+// subdirectory), an N88-BASIC disk and a blank disk; the FAT12 disk's
+// README.TXT beside it as file-systems-README.TXT.
+bool WriteFileSystems(const std::string& folder) {
+  ImageBuilder image;
+  const Kind kinds[] = {Kind::System, Kind::Scenario, Kind::Campaign};
+  for (uint32_t i = 0; i < 3; ++i)
+    image.AddDisk(d88test::StandardDisk(kinds[i], 2 + i));
+  d88test::FatBuilder fat(d88test::FatFormat::Pc98_2hd);
+  const int sub = fat.AddDirectory("SUB");
+  const std::string text = "A disk of the page's cases.\r\n";
+  const std::vector<uint8_t> readme(text.begin(), text.end());
+  fat.AddFile(FsFileOf("README", "TXT", readme));
+  fat.AddFile(FsFileOf("\x8A\xBF\x8E\x9A", "TXT", Bytes(700, 3)));
+  fat.AddFile(FsFileOf("INNER", "BIN", Bytes(3000, 5), sub));
+  image.AddDisk(fat.Build().ToDisk(0x20)).SetName("FAT12 DISK");
+  d88test::N88Builder n88(d88test::N88Format::D2);
+  d88test::FsFile game = FsFileOf("GAME", "", Bytes(600, 7));
+  game.attributes = 0x80;
+  n88.AddFile(game);
+  n88.AddFile(FsFileOf("CODE", "BIN", Bytes(10, 9)));
+  image.AddDisk(n88.Build().ToDisk(0x00)).SetName("N88 DISK");
+  image.AddDisk(d88test::SectorDisk(80, 2, 16, 256, 0xE5).ToDisk(0x00))
+      .SetName("BLANK");
+  if (!d88test::WriteFile(folder + "/file-systems-README.TXT", readme)) {
+    std::fprintf(stderr, "cannot write %s/file-systems-README.TXT\n",
+                 folder.c_str());
+    return false;
+  }
+  return Write(folder, "file-systems.d88", image);
 }
 
 }  // namespace
@@ -119,5 +173,6 @@ int main(int argc, char** argv) {
   for (uint32_t i = 0; i < 63; ++i)
     many.AddDisk(d88test::StandardDisk(kinds[i % 4], 1 + i % 4));
   ok = Write(folder, "sixty-three.d88", many) && ok;
+  ok = WriteFileSystems(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -156,5 +156,11 @@ export function caseTable(inputs) {
         r.summary.includes('track 20, sector 1'), {merge: true, status: 1}],
     // The same page again: a second file starts a fresh run.
     ['a second file after the first', [inputs.zip], 'complete', null, null],
+    // The set beside disks of file systems (fs_steps.mjs lists them): the
+    // set's files come out as ever.
+    ['the set beside FAT12, N88-BASIC and blank disks', [inputs.fileSystems],
+      'complete', 'system scenario campaign other other other',
+      (r) => r.summary.includes('24 files') &&
+        r.disks[3].text.includes('FAT12 DISK')],
   ];
 }

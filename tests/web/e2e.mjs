@@ -23,6 +23,7 @@ import {nativeMerge as merged, nativeRun as ran, unzip as unzipped} from
   './native.mjs';
 import {choose, dropOnBody} from './page_state.mjs';
 import {languageSwitch, offlineReload, shareAndCopy} from './page_rows.mjs';
+import {checkFileSystems} from './fs_steps.mjs';
 import {checkRequests} from './request_steps.mjs';
 import {held, serve} from './server.mjs';
 
@@ -240,6 +241,8 @@ async function main() {
 
   await languageSwitch(page, inputs, {check, shot, choose});
   await page.close();
+  await checkFileSystems(inputs, {open, choose, check, shot, scratch,
+    d88Command});
 
   await shareAndCopy(browser, origin, phone, inputs, {check, choose});
 

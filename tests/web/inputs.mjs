@@ -119,6 +119,9 @@ export function makeInputs(scratch, {sampleMaker, caseMaker, fixtures}) {
   inputs.largeFirst = path.join(scratch, 'large-first.d88');
   fs.writeFileSync(inputs.largeFirst, Buffer.concat([largeDisk(164, 105, 6),
     set]));
+  // The set beside disks of file systems, and one of their files.
+  inputs.fileSystems = path.join(cases, 'file-systems.d88');
+  inputs.fileSystemsReadme = path.join(cases, 'file-systems-README.TXT');
   return inputs;
 }
 
