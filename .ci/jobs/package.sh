@@ -65,8 +65,11 @@ unpacked_utils() {
     exit 1
   fi
   libdir=$(dirname "$(only_match "$root/usr/lib/*/libd88.so.1")")
-  if ! LD_LIBRARY_PATH=$libdir ldd "$root/usr/bin/d88" |
-      grep -q "libd88\.so\.1 => $libdir/"; then
+  # The output is taken whole before it is searched: under pipefail, a grep
+  # -q that stops at its first match can fail the writer with SIGPIPE.
+  local linked
+  linked=$(LD_LIBRARY_PATH=$libdir ldd "$root/usr/bin/d88")
+  if ! grep -q "libd88\.so\.1 => $libdir/" <<<"$linked"; then
     echo "the unpacked d88 does not take the unpacked libd88.so.1" >&2
     exit 1
   fi
@@ -186,7 +189,7 @@ installed_library() {
 # Japanese locale, and the English one otherwise; then removes it.
 japanese_manual_page() {
   local page
-  if ! locale -a | grep -qix 'ja_JP.utf8'; then
+  if ! grep -qix 'ja_JP.utf8' <<<"$(locale -a)"; then
     localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   fi
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$1"

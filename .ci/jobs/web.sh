@@ -60,7 +60,7 @@ job_web() {
   # how to serve it among them) and the licence.
   listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' |
     grep -vx -e '' -e LICENSE | sort)
-  if ! unzip -Z1 "$zip" | grep -q '/README.txt$'; then
+  if ! grep -q '/README.txt$' <<<"$(unzip -Z1 "$zip")"; then
     echo "the page's zip lacks its README.txt" >&2
     exit 1
   fi
