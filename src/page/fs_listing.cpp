@@ -21,17 +21,6 @@ struct FsCloser {
 };
 using FsHandle = std::unique_ptr<d88_fs, FsCloser>;
 
-class FileSink final : public platform::TextSink {
- public:
-  explicit FileSink(std::FILE* out) : out(out) {}
-  void Put(const char* bytes, size_t length) override {
-    std::fwrite(bytes, 1, length, out);
-  }
-
- private:
-  std::FILE* out;
-};
-
 const char* TypeName(int type) {
   switch (type) {
     case D88_FS_BASIC:
@@ -88,7 +77,7 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool WriteFsListing(d88_image* image, int32_t disk, std::FILE* out) {
   bool known = false;
   FsHandle fs = Open(image, disk, &known);
-  FileSink sink(out);
+  platform::FileTextSink sink(out);
   if (!fs) {
     std::fputs("{\"fs\": null, \"files\": []}\n", out);
     return known && std::ferror(out) == 0;

@@ -58,18 +58,6 @@ const char* ArchiveResultName(archives::ArchiveResult result) {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
-// A form written to the account's file.
-class FileSink final : public platform::TextSink {
- public:
-  explicit FileSink(std::FILE* out) : out(out) {}
-  void Put(const char* bytes, size_t length) override {
-    std::fwrite(bytes, 1, length, out);
-  }
-
- private:
-  std::FILE* out;
-};
-
 // Where the disk behind the last one the reader takes starts, or -1.
 int64_t NextDisk(d88::D88Image& reader) {
   d88::DiskInfo last;
@@ -125,7 +113,7 @@ void RunAccount::BeginEvent(const char* name) {
 }
 
 void RunAccount::Hex(const char* bytes, size_t length) {
-  FileSink sink(out);
+  platform::FileTextSink sink(out);
   std::fputc('"', out);
   platform::WriteHex(sink, reinterpret_cast<const uint8_t*>(bytes), length);
   std::fputc('"', out);
@@ -134,7 +122,7 @@ void RunAccount::Hex(const char* bytes, size_t length) {
 void RunAccount::Text(const char* text) {
   // The English texts and the file names are ASCII; the ASCII form keeps
   // the account so whatever a text holds.
-  FileSink sink(out);
+  platform::FileTextSink sink(out);
   platform::WriteJsonString(sink, text, std::strlen(text),
                             platform::JsonText::Ascii);
 }

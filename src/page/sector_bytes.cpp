@@ -7,17 +7,6 @@ namespace page {
 
 namespace {
 
-class FileSink final : public platform::TextSink {
- public:
-  explicit FileSink(std::FILE* out) : out(out) {}
-  void Put(const char* bytes, size_t length) override {
-    std::fwrite(bytes, 1, length, out);
-  }
-
- private:
-  std::FILE* out;
-};
-
 // A track holds at most this many records that are looked at, as the map
 // looks at them.
 constexpr int32_t MaxRecords = 512;
@@ -37,7 +26,7 @@ void WriteSectorBytes(d88::D88Image& reader, int32_t disk, int32_t track,
     count = reader.ReadTrackRecords(track, records, MaxRecords);
   if (count > MaxRecords) count = MaxRecords;
   bool first = true;
-  FileSink sink(out);
+  platform::FileTextSink sink(out);
   for (int32_t i = 0; i < count; ++i) {
     const d88::TrackRecord& record = records[i];
     if (record.r != r) continue;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -16,6 +17,19 @@ class TextSink {
 
  protected:
   ~TextSink() = default;
+};
+
+// A sink that writes to an open stdio stream, which stays the caller's
+// (its errors show on the stream, as ferror or fclose tell them).
+class FileTextSink final : public TextSink {
+ public:
+  explicit FileTextSink(std::FILE* out) : out(out) {}
+  void Put(const char* bytes, size_t length) override {
+    std::fwrite(bytes, 1, length, out);
+  }
+
+ private:
+  std::FILE* out;
 };
 
 // What a JSON string makes of the bytes from 0x7F up: keeps them as they
