@@ -187,11 +187,17 @@ int RunGet(const Invocation& invocation) {
   }
   if (refused) return StatusFailed;
   int status = StatusOk;
+  // Files of one folder come one after another: each folder is made once.
+  std::filesystem::path madeFolder;
   for (const Wanted& w : wanted) {
     const std::string out = base + "/" + w.target;
-    std::error_code made;
-    std::filesystem::create_directories(
-        std::filesystem::u8path(out).parent_path(), made);
+    const std::filesystem::path folder =
+        std::filesystem::u8path(out).parent_path();
+    if (folder != madeFolder || madeFolder.empty()) {
+      std::error_code made;
+      std::filesystem::create_directories(folder, made);
+      madeFolder = folder;
+    }
     const size_t size = d88_fs_read(fs.get(), w.index, nullptr, 0);
     std::vector<uint8_t> bytes(size);
     const size_t got =
