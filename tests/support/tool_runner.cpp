@@ -169,7 +169,8 @@ RunResult RunToolIn(const fs::path& workDir, const std::vector<fs::path>& args,
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
-  const std::wstring tool = ToolPath().wstring();
+  const std::wstring tool =
+      (options.program.empty() ? ToolPath() : options.program).wstring();
   const std::wstring dir = workDir.wstring();
   if (CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                      0, nullptr, dir.c_str(), &startup, &process)) {

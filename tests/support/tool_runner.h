@@ -61,7 +61,7 @@ struct RunOptions {
   // Loads the fault injection library with these settings
   // (D88FAULT_...=VALUE; Linux only, see HaveFaultInjection).
   std::vector<std::string> faults;
-  // The program to start instead of the tool (POSIX only).
+  // The program to start instead of the tool.
   std::filesystem::path program;
   // The file the tool reads as its standard input, or none (POSIX only).
   std::filesystem::path standardInput;
