@@ -4,13 +4,17 @@
 #include "page/fs_listing.h"
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "d88/d88_fs.h"
 #include "page/fs_save_names.h"
+#include "platform/file.h"
+#include "platform/replace_file.h"
 #include "platform/text_forms.h"
+#include "tool/output_file.h"
 
 namespace page {
 
@@ -64,12 +68,19 @@ bool ReadWhole(d88_fs* fs, d88_image* image, int index,
   return got == bytes->size() && d88_error(image) != D88_ERR_IO;
 }
 
+// Writes `bytes` as the file `path` (UTF-8, as the host's own names are
+// on Windows too), replacing one of that name in one step as the tool's
+// outputs are.
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool whole =
-      std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && whole;
+  static char temporary[FILENAME_MAX];
+  return platform::WriteReplacing(
+      path.c_str(), tool::TemporarySuffix, temporary, sizeof temporary,
+      [](platform::FileHandle file, void* context) {
+        const std::vector<uint8_t>* data =
+            static_cast<const std::vector<uint8_t>*>(context);
+        return platform::WriteAll(file, data->data(), data->size());
+      },
+      const_cast<std::vector<uint8_t>*>(&bytes), nullptr);
 }
 
 }  // namespace
